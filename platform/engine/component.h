@@ -1,0 +1,97 @@
+// Base class of every behaviour placed on a game object, and the lifecycle hooks the engine calls.
+// The engine visits a component in the fixed, update and late-update steps only when the class
+// overrides that hook (found at compile time by AddComponent), so idle components cost nothing per frame.
+// Call order and the rules for enabling, disabling and destroying live in engine.cpp's Frame().
+#pragma once
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class GameObject;
+class Transform;
+
+// Which optional hooks a component class overrides.
+enum HookBits : uint32_t {
+  kHookFixedUpdate = 1u << 0,
+  kHookUpdate = 1u << 1,
+  kHookLateUpdate = 1u << 2,
+  kHookTriggers = 1u << 3,
+};
+
+class Component : public EngineObject {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& Owner() const { return *owner_; }
+  Transform& Xform() const;
+  Engine& GetEngine() const;
+  const std::string& TypeName() const { return type_name_; }
+
+  // A disabled component gets no update calls; its routines keep running (they end with the object).
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  // Timed routines owned by this component; they end when it is destroyed or its object is deactivated.
+  // Starting on an inactive object is refused (logged) and returns an empty handle.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Trigger messages reach a component even while it is disabled (as engines of this kind do), so
+  // that a contact can switch a behaviour on; they need its object to be active.
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class Physics;
+
+  GameObject* owner_ = nullptr;
+  std::string type_name_;
+  uint32_t hooks_ = 0;
+  uint64_t order_ = 0;  // registration order: decides call order within a step
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enable_called_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool started_ = false;
+  bool start_queued_ = false;
+  bool destroy_pending_ = false;
+};
+
+// The hook mask of a component class, from which hooks it overrides.
+template <class T>
+constexpr uint32_t HooksOf() {
+  uint32_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>) m |= kHookTriggers;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>) m |= kHookTriggers;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>) m |= kHookTriggers;
+  return m;
+}
+
+}  // namespace engine

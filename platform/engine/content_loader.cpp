@@ -1,0 +1,434 @@
+// Scene and template building from JSON. Parsing is cached per file; building happens inside an
+// engine batch so that no hook runs before every field and reference of the file is set.
+#include "platform/engine/content_loader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/engine/log.h"
+
+namespace engine {
+namespace {
+
+// A template that places itself (directly or through others) would never end.
+constexpr int kMaxTemplateDepth = 16;
+
+// Paths from one of a file's roots: "Root/Child".
+class RootsScope final : public RefScope {
+ public:
+  std::vector<GameObject*> roots;
+  GameObject* FindObject(std::string_view path) const override {
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (GameObject* r : roots) {
+      if (r->Name() != head) continue;
+      if (slash == std::string_view::npos) return r;
+      if (Transform* t = r->Xform().Find(path.substr(slash + 1))) return &t->Owner();
+    }
+    return nullptr;
+  }
+};
+
+// Paths from a template's root: "" is the root, "Child/Grandchild" below it.
+class TemplateScope final : public RefScope {
+ public:
+  GameObject* root = nullptr;
+  GameObject* FindObject(std::string_view path) const override {
+    if (path.empty() || path == ".") return root;
+    Transform* t = root->Xform().Find(path);
+    return t ? &t->Owner() : nullptr;
+  }
+};
+
+std::string JoinErrors(const std::vector<ContentError>& errors) {
+  std::string s;
+  const size_t shown = std::min<size_t>(errors.size(), 8);
+  for (size_t i = 0; i < shown; ++i) s += (i ? "\n" : "") + errors[i].ToString();
+  if (errors.size() > shown) s += "\n(and " + std::to_string(errors.size() - shown) + " more)";
+  return s;
+}
+
+bool IsObjectKey(std::string_view key) {
+  for (std::string_view k : {"name", "tag", "layer", "active", "position", "rotation", "scale", "persistent",
+                             "components", "children", "template", "overrides"})
+    if (key == k) return true;
+  return false;
+}
+
+}  // namespace
+
+ContentLoader::ContentLoader(std::filesystem::path root, const ComponentRegistry& registry)
+    : root_(std::move(root)), registry_(registry) {}
+
+std::shared_ptr<const Json> ContentLoader::ReadJson(const std::string& relative, std::vector<ContentError>& errors) {
+  if (auto it = cache_.find(relative); it != cache_.end()) return it->second;
+  const std::filesystem::path file = root_ / relative;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    errors.push_back({relative, "", "", "cannot read " + file.string()});
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  auto doc = std::make_shared<Json>(Json::parse(text.str(), nullptr, /*allow_exceptions=*/false));
+  if (doc->is_discarded()) {
+    // Parse again with exceptions only to learn where it broke; the message names the byte.
+    std::string where;
+    try {
+      const Json again = Json::parse(text.str());
+      (void)again;
+    } catch (const Json::parse_error& e) {
+      where = e.what();
+    }
+    errors.push_back({relative, "", "", "not valid JSON: " + where});
+    return nullptr;
+  }
+  cache_[relative] = doc;
+  return doc;
+}
+
+bool ContentLoader::Open(std::string* error) {
+  std::vector<ContentError> errors;
+  auto build = ReadJson("build.json", errors);
+  if (!build) {
+    if (error) *error = JoinErrors(errors);
+    return false;
+  }
+  scenes_.clear();
+  if (!build->is_object() || !build->contains("scenes") || !(*build)["scenes"].is_array()) {
+    if (error) *error = "build.json: expected {\"scenes\": [\"scenes/splash.json\", ...]}";
+    return false;
+  }
+  for (const Json& s : (*build)["scenes"]) {
+    if (!s.is_string()) {
+      if (error) *error = "build.json: scenes: each entry is a path such as \"scenes/game.json\"";
+      return false;
+    }
+    scenes_.push_back(s.get<std::string>());
+  }
+  return true;
+}
+
+bool ContentLoader::TemplateExists(std::string_view resource_path) const {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(root_ / (std::string(resource_path) + ".json"), ec);
+}
+
+bool ContentLoader::BuildScene(Engine& engine, int build_index, std::string* error) {
+  std::vector<ContentError> errors;
+  BuildSceneInto(engine, build_index, errors);
+  if (!errors.empty()) {
+    if (error) *error = JoinErrors(errors);
+    return false;
+  }
+  return true;
+}
+
+void ContentLoader::BuildSceneInto(Engine& engine, int build_index, std::vector<ContentError>& errors) {
+  if (build_index < 0 || build_index >= SceneCount()) {
+    errors.push_back({"build.json", "", "", "no scene with build index " + std::to_string(build_index)});
+    return;
+  }
+  const std::string& file = scenes_[static_cast<size_t>(build_index)];
+  auto doc = ReadJson(file, errors);
+  if (doc && (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()))
+    errors.push_back({file, "", "", "expected {\"objects\": [...]}"});
+  if (errors.empty()) {
+    ReadContext ctx;
+    ctx.registry = &registry_;
+    ctx.file = file;
+    ctx.errors = &errors;
+    ctx.template_exists = [this](std::string_view p) { return TemplateExists(p); };
+    RootsScope scope;
+    for (const Json& spec : (*doc)["objects"])
+      if (GameObject* o = BuildObject(engine, spec, nullptr, ctx, 0)) {
+        scope.roots.push_back(o);
+        if (spec.is_object() && spec.value("persistent", false)) engine.DontDestroyOnLoad(*o);
+      }
+    ctx.RunFixups(scope);
+  }
+}
+
+GameObject* ContentLoader::Instantiate(Engine& engine, std::string_view resource_path, Transform* parent,
+                                       std::string* error) {
+  std::vector<ContentError> errors;
+  engine.BeginBatch();
+  GameObject* o = BuildTemplate(engine, std::string(resource_path), parent, errors, 0);
+  if (!errors.empty() || !o) {
+    engine.AbandonBatch();
+    if (error) *error = JoinErrors(errors);
+    return nullptr;
+  }
+  engine.EndBatch();
+  return o;
+}
+
+bool ContentLoader::Preload(std::string_view resource_path, std::string* error) {
+  std::vector<ContentError> errors;
+  auto doc = ReadJson(std::string(resource_path) + ".json", errors);
+  if (!doc && error) *error = JoinErrors(errors);
+  return doc != nullptr;
+}
+
+GameObject* ContentLoader::BuildTemplate(Engine& engine, const std::string& resource_path, Transform* parent,
+                                         std::vector<ContentError>& errors, int depth) {
+  const std::string file = resource_path + ".json";
+  if (depth > kMaxTemplateDepth) {
+    errors.push_back({file, "", "", "templates nest too deep (a template places itself?)"});
+    return nullptr;
+  }
+  auto doc = ReadJson(file, errors);
+  if (!doc) return nullptr;
+  if (!doc->is_object() || !doc->contains("object") || !(*doc)["object"].is_object()) {
+    errors.push_back({file, "", "", "expected {\"object\": {...}}"});
+    return nullptr;
+  }
+  ReadContext ctx;
+  ctx.registry = &registry_;
+  ctx.file = file;
+  ctx.errors = &errors;
+  ctx.template_exists = [this](std::string_view p) { return TemplateExists(p); };
+  GameObject* root = BuildObject(engine, (*doc)["object"], parent, ctx, depth);
+  if (!root) return nullptr;
+  TemplateScope scope;
+  scope.root = root;
+  ctx.RunFixups(scope);
+  return root;
+}
+
+GameObject* ContentLoader::BuildObject(Engine& engine, const Json& spec, Transform* parent, ReadContext& ctx,
+                                       int depth) {
+  const std::string parent_path = ctx.object_path;
+  if (!spec.is_object()) {
+    ctx.Fail("expected an object {\"name\": ..., \"components\": [...]}");
+    return nullptr;
+  }
+  GameObject* object = nullptr;
+  const bool is_instance = spec.contains("template");
+  if (is_instance) {
+    if (!spec["template"].is_string()) {
+      ctx.Fail("\"template\" must be a path such as \"templates/donut\"");
+      return nullptr;
+    }
+    const std::string path = spec["template"].get<std::string>();
+    if (!TemplateExists(path)) {
+      ctx.Fail("no template \"" + path + "\"");
+      return nullptr;
+    }
+    object = BuildTemplate(engine, path, parent, *ctx.errors, depth + 1);
+    if (!object) return nullptr;
+  } else {
+    object = &engine.CreateObject(spec.value("name", std::string("GameObject")), parent);
+  }
+  if (spec.contains("name") && spec["name"].is_string()) object->SetName(spec["name"].get<std::string>());
+  ctx.object_path = parent_path.empty() ? object->Name() : parent_path + "/" + object->Name();
+  ApplyObjectKeys(*object, spec, ctx, is_instance);
+
+  if (spec.contains("components")) {
+    const Json& comps = spec["components"];
+    if (!comps.is_array()) {
+      ctx.Fail("\"components\" must be an array");
+    } else {
+      for (const Json& c : comps) AddComponent(*object, c, ctx);
+    }
+  }
+  if (spec.contains("children")) {
+    const Json& children = spec["children"];
+    if (!children.is_array()) {
+      ctx.Fail("\"children\" must be an array");
+    } else {
+      for (const Json& child : children) BuildObject(engine, child, &object->Xform(), ctx, depth);
+    }
+  }
+  if (is_instance && spec.contains("overrides")) ApplyOverrides(*object, spec["overrides"], ctx);
+  ctx.object_path = parent_path;
+  return object;
+}
+
+bool ContentLoader::ApplyObjectKeys(GameObject& object, const Json& spec, ReadContext& ctx, bool is_instance) {
+  bool ok = true;
+  for (const auto& [key, value] : spec.items()) {
+    ctx.field = key;
+    if (!IsObjectKey(key)) {
+      ok = ctx.Fail("unknown object key");
+    } else if (key == "name") {
+      if (!value.is_string()) ok = ctx.Fail("expected a string");
+    } else if (key == "tag") {
+      std::string tag;
+      if ((ok = FieldCodec<std::string>::Read(value, tag, ctx) && ok)) object.SetTag(tag);
+    } else if (key == "layer") {
+      int layer = 0;
+      if (FieldCodec<int>::Read(value, layer, ctx)) object.SetLayer(layer);
+      else ok = false;
+    } else if (key == "active") {
+      bool active = true;
+      if (FieldCodec<bool>::Read(value, active, ctx)) object.SetActive(active);
+      else ok = false;
+    } else if (key == "position") {
+      glm::vec3 p;
+      if (FieldCodec<glm::vec3>::Read(value, p, ctx)) object.Xform().SetLocalPosition(p);
+      else ok = false;
+    } else if (key == "rotation") {
+      glm::quat q;
+      if (FieldCodec<glm::quat>::Read(value, q, ctx)) object.Xform().SetLocalRotation(q);
+      else ok = false;
+    } else if (key == "scale") {
+      glm::vec3 s;
+      if (FieldCodec<glm::vec3>::Read(value, s, ctx)) object.Xform().SetLocalScale(s);
+      else ok = false;
+    } else if (key == "persistent") {
+      if (!value.is_boolean()) ok = ctx.Fail("expected true or false");
+      else if (object.Xform().Parent()) ok = ctx.Fail("only a root object can be kept across scene loads");
+    } else if (key == "overrides" && !is_instance) {
+      ok = ctx.Fail("\"overrides\" belongs to a template instance");
+    }
+  }
+  ctx.field.clear();
+  return ok;
+}
+
+bool ContentLoader::AddComponent(GameObject& object, const Json& spec, ReadContext& ctx) {
+  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+    return ctx.Fail("a component is {\"type\": \"Name\", field: value, ...}");
+  const std::string type_name = spec["type"].get<std::string>();
+  const TypeInfo* type = registry_.FindComponent(type_name);
+  if (!type) {
+    ctx.field = type_name;
+    ctx.Fail("unknown component type");
+    ctx.field.clear();
+    return false;
+  }
+  Component& c = object.AttachComponent(type->create(), type->hooks, type->name);
+  return ReadComponentFields(c, *type, spec, ctx, false);
+}
+
+bool ContentLoader::ReadComponentFields(Component& component, const TypeInfo& type, const Json& spec,
+                                        ReadContext& ctx, bool is_override) {
+  bool ok = true;
+  void* target = type.cast(component);
+  for (const auto& [key, value] : spec.items()) {
+    ctx.field = type.name + "." + key;
+    if (key == "type" && !is_override) continue;
+    if (key == "enabled") {
+      bool enabled = true;
+      if (FieldCodec<bool>::Read(value, enabled, ctx)) component.SetEnabled(enabled);
+      else ok = false;
+      continue;
+    }
+    const FieldInfo* field = type.FindField(key);
+    if (!field) {
+      ok = ctx.Fail("unknown field");
+      continue;
+    }
+    ok = field->read(target, value, ctx) && ok;
+  }
+  ctx.field.clear();
+  return ok;
+}
+
+bool ContentLoader::ApplyOverrides(GameObject& instance, const Json& overrides, ReadContext& ctx) {
+  ctx.field = "overrides";
+  if (!overrides.is_object()) return ctx.Fail("expected {\"Type\": {...}, \"Child/Path:Type\": {...}}");
+  ctx.field.clear();
+  bool ok = true;
+  const std::string base_path = ctx.object_path;
+  for (const auto& [key, value] : overrides.items()) {
+    const size_t colon = key.find(':');
+    std::string path = colon == std::string::npos ? std::string() : key.substr(0, colon);
+    std::string type_name = colon == std::string::npos ? key : key.substr(colon + 1);
+    // "Child/Path" alone (no colon, not a component type) overrides object keys of that child.
+    const bool object_keys = colon == std::string::npos && !registry_.FindComponent(key);
+    if (object_keys) {
+      path = key;
+      type_name.clear();
+    }
+    GameObject* target = &instance;
+    if (!path.empty()) {
+      Transform* t = instance.Xform().Find(path);
+      if (!t) {
+        ctx.field = "overrides." + key;
+        ok = ctx.Fail("the template has no child \"" + path + "\"");
+        ctx.field.clear();
+        continue;
+      }
+      target = &t->Owner();
+    }
+    ctx.object_path = base_path + (path.empty() ? "" : "/" + path);
+    if (!value.is_object()) {
+      ctx.field = "overrides." + key;
+      ok = ctx.Fail("an override is an object of fields");
+      ctx.field.clear();
+      continue;
+    }
+    if (object_keys) {
+      for (const auto& [k, v] : value.items())
+        if (k == "components" || k == "children" || k == "template" || k == "overrides" || k == "persistent") {
+          ctx.field = k;
+          ok = ctx.Fail("an override can change only name, tag, layer, active, position, rotation and scale");
+        }
+      ok = ApplyObjectKeys(*target, value, ctx, false) && ok;
+      continue;
+    }
+    const TypeInfo* type = registry_.FindComponent(type_name);
+    Component* c = type ? FindComponentByName(*target, type_name) : nullptr;
+    if (!c) {
+      ctx.field = type_name;
+      ok = ctx.Fail(type ? "the object has no component of this type to override" : "unknown component type");
+      ctx.field.clear();
+      continue;
+    }
+    ok = ReadComponentFields(*c, *type, value, ctx, true) && ok;
+  }
+  ctx.object_path = base_path;
+  return ok;
+}
+
+void ContentLoader::AddValidator(std::string prefix, Validator validator) {
+  validators_.emplace_back(std::move(prefix), std::move(validator));
+}
+
+std::vector<ContentError> ContentLoader::CheckAll() {
+  std::vector<ContentError> errors;
+  std::string open_error;
+  if (!Open(&open_error)) errors.push_back({"build.json", "", "", open_error});
+
+  // Scenes and templates are built for real, into a scratch engine whose batches are then dropped.
+  {
+    Engine scratch;
+    scratch.SetContentSource(this);
+    for (int i = 0; i < SceneCount(); ++i) {
+      scratch.BeginBatch();
+      BuildSceneInto(scratch, i, errors);
+      scratch.AbandonBatch();
+    }
+    std::error_code ec;
+    const auto templates = root_ / "templates";
+    if (std::filesystem::is_directory(templates, ec))
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(templates, ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::string rel = std::filesystem::relative(entry.path(), root_).replace_extension().generic_string();
+        scratch.BeginBatch();
+        BuildTemplate(scratch, rel, nullptr, errors, 0);
+        scratch.AbandonBatch();
+      }
+  }
+
+  // Every other JSON file parses, and the validators of other content kinds see theirs. A file
+  // that failed to parse above is not reported twice.
+  std::set<std::string> reported;
+  for (const ContentError& e : errors) reported.insert(e.file);
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root_, ec)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    const std::string rel = std::filesystem::relative(entry.path(), root_).generic_string();
+    if (!cache_.count(rel) && reported.count(rel)) continue;
+    auto doc = ReadJson(rel, errors);
+    if (!doc) continue;
+    for (const auto& [prefix, validate] : validators_)
+      if (rel.rfind(prefix, 0) == 0) validate(rel, *doc, errors);
+  }
+  return errors;
+}
+
+}  // namespace engine

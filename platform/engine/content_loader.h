@@ -1,0 +1,70 @@
+// Loads scenes and object templates from JSON files under a content folder.
+//   build.json                 {"scenes": ["scenes/splash.json", "scenes/game.json"]}  (build index = position)
+//   scenes/NAME.json           {"objects": [object, ...]}
+//   templates/NAME.json        {"object": object}     (resource path "templates/NAME")
+// An object is {"name", "tag", "layer", "active", "position", "rotation", "scale", "persistent",
+// "components": [{"type": "Name", "enabled": bool, field: value, ...}], "children": [object, ...]}.
+// {"template": "templates/NAME", ...} places an instance: its other keys override the template
+// root's, and "overrides" sets fields inside it: {"Type": {...}, "Child/Path:Type": {...},
+// "Child/Path": {"active": false}}. References in a scene name paths from a root ("Level/Runner");
+// in a template, paths from the template's root ("" is the root itself, "Body/Icing" a child).
+// Errors name the file, the object path and the field; a scene with any error is not built.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/field_codec.h"
+#include "platform/engine/registry.h"
+
+namespace engine {
+
+class ContentLoader final : public ContentSource {
+ public:
+  explicit ContentLoader(std::filesystem::path root, const ComponentRegistry& registry = ComponentRegistry::Global());
+
+  // Reads build.json; false with a message when it is missing or malformed.
+  bool Open(std::string* error);
+  const std::filesystem::path& Root() const { return root_; }
+
+  int SceneCount() const override { return static_cast<int>(scenes_.size()); }
+  bool BuildScene(Engine& engine, int build_index, std::string* error) override;
+  GameObject* Instantiate(Engine& engine, std::string_view resource_path, Transform* parent,
+                          std::string* error) override;
+  bool Preload(std::string_view resource_path, std::string* error) override;
+
+  // Validates every content file: the build list, each scene and template (built into a scratch
+  // engine without running any hook) and the JSON syntax of every other file. Empty when all is well.
+  std::vector<ContentError> CheckAll();
+
+  // Extra checks for content kinds other parts own (levels, profiles): called for each JSON file
+  // whose path relative to the root starts with prefix.
+  using Validator = std::function<void(const std::filesystem::path& relative, const Json& doc,
+                                       std::vector<ContentError>& errors)>;
+  void AddValidator(std::string prefix, Validator validator);
+
+ private:
+  struct Built;
+  std::shared_ptr<const Json> ReadJson(const std::string& relative, std::vector<ContentError>& errors);
+  void BuildSceneInto(Engine& engine, int build_index, std::vector<ContentError>& errors);
+  bool TemplateExists(std::string_view resource_path) const;
+  GameObject* BuildObject(Engine& engine, const Json& spec, Transform* parent, ReadContext& ctx, int depth);
+  GameObject* BuildTemplate(Engine& engine, const std::string& resource_path, Transform* parent,
+                            std::vector<ContentError>& errors, int depth);
+  bool ApplyObjectKeys(GameObject& object, const Json& spec, ReadContext& ctx, bool is_instance);
+  bool AddComponent(GameObject& object, const Json& spec, ReadContext& ctx);
+  bool ReadComponentFields(Component& component, const TypeInfo& type, const Json& spec, ReadContext& ctx,
+                           bool is_override);
+  bool ApplyOverrides(GameObject& instance, const Json& overrides, ReadContext& ctx);
+
+  std::filesystem::path root_;
+  const ComponentRegistry& registry_;
+  std::vector<std::string> scenes_;  // relative paths, by build index
+  std::map<std::string, std::shared_ptr<const Json>, std::less<>> cache_;
+  std::vector<std::pair<std::string, Validator>> validators_;
+};
+
+}  // namespace engine

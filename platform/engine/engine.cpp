@@ -1,0 +1,465 @@
+// The frame function and the lifecycle rules. The order of one frame, stated once:
+//   0. clocks advance and the queued input is applied;
+//   1. creation hooks: components enabled since the last frame get Start (awake and on-enable ran
+//      when they became active);
+//   2. zero or more fixed steps of scaled time: fixed-update on every enabled component, then the
+//      physics step with its trigger enter / stay / exit calls;
+//   3. update;
+//   4. timed routines advance;
+//   5. late-update;
+//   6. asynchronous template loads finish; due delayed destroys, then deferred destruction and a
+//      deferred scene load take effect.
+// Rendering is the front end's business after Frame() returns. Lists are walked by index so that a
+// callback may add objects; removals are swept at the end of the frame.
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_set>
+
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/prefs.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+// Fixed steps are counted on an accumulator of float frame times; the slack keeps 50 steps per
+// second of 1/60 s frames from turning into 49 through rounding.
+constexpr double kStepSlack = 1e-7;
+
+}  // namespace
+
+Engine* Engine::Current() { return g_current; }
+
+Engine::Engine(const EngineConfig& config) : random_(config.seed), physics_(std::make_unique<Physics>()) {
+  time_.fixed_delta_time = config.fixed_delta_time;
+  own_prefs_ = Prefs::InMemory();
+  prefs_ = own_prefs_.get();
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Everything gets its disable and destroy calls, as on a quit.
+  while (!roots_.empty()) {
+    DestroyNow(*roots_.back());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroy_pending_; }),
+                   objects_.end());
+  }
+  objects_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+void Engine::SetPrefs(Prefs* prefs) { prefs_ = prefs ? prefs : own_prefs_.get(); }
+
+// ---- The frame ---------------------------------------------------------------------------------
+
+void Engine::Frame(float unscaled_dt) {
+  // 0. Clocks and input.
+  const float dt = std::clamp(unscaled_dt, 0.0f, time_.maximum_delta_time);
+  ++time_.frame_count;
+  time_.unscaled_delta_time = dt;
+  time_.unscaled_time += dt;
+  time_.delta_time = dt * time_.time_scale;
+  time_.time += time_.delta_time;
+  input_.BeginFrame();
+
+  // 1. Start for components enabled since the last frame.
+  FlushStarts();
+
+  // 2. Fixed steps and physics.
+  RunFixedSteps();
+
+  // 3. Update (components enabled during the fixed steps start first).
+  FlushStarts();
+  Visit(updaters_, [](Component& c) { c.Update(); });
+
+  // 4. Timed routines.
+  routines_.Step();
+
+  // 5. Late update.
+  Visit(late_updaters_, [](Component& c) { c.LateUpdate(); });
+
+  // 6. Asynchronous loads finish, deferred destruction, then the deferred scene load.
+  FinishAsyncLoads();
+  RunDelayedDestroys();
+  ProcessDestroys();
+  if (pending_scene_ >= 0) {
+    const int index = pending_scene_;
+    pending_scene_ = -1;
+    SwitchScene(index);
+  }
+  for (auto* list : {&fixed_updaters_, &updaters_, &late_updaters_})
+    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+}
+
+template <class Fn>
+void Engine::Visit(std::vector<Component*>& list, Fn&& call) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c && c->started_ && c->enable_called_) call(*c);
+  }
+}
+
+void Engine::RunFixedSteps() {
+  fixed_accumulator_ += time_.delta_time;
+  const double step = time_.fixed_delta_time;
+  while (step > 0 && fixed_accumulator_ + kStepSlack >= step) {
+    fixed_accumulator_ -= step;
+    time_.in_fixed_step = true;
+    time_.fixed_time += step;
+    Visit(fixed_updaters_, [](Component& c) { c.FixedUpdate(); });
+    physics_->Step(time_.fixed_delta_time);
+    time_.in_fixed_step = false;
+  }
+  if (fixed_accumulator_ < 0) fixed_accumulator_ = 0;
+}
+
+// ---- Objects and components --------------------------------------------------------------------
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  if (parent) {
+    o.transform_.parent_ = parent;
+    parent->children_.push_back(&o.transform_);
+    o.persistent_ = parent->Root().Owner().persistent_;
+  } else {
+    roots_.push_back(&o);
+  }
+  if (batch_depth_ > 0) {
+    batch_.push_back(&o);
+  } else {
+    o.placed_ = true;
+    o.active_in_hierarchy_ = o.active_self_ && (!parent || parent->Owner().active_in_hierarchy_);
+  }
+  return o;
+}
+
+void Engine::RegisterComponent(Component& c) {
+  c.order_ = next_order_++;
+  if (c.hooks_ & kHookFixedUpdate) fixed_updaters_.push_back(&c);
+  if (c.hooks_ & kHookUpdate) updaters_.push_back(&c);
+  if (c.hooks_ & kHookLateUpdate) late_updaters_.push_back(&c);
+}
+
+void Engine::ActivateComponents(GameObject& object) {
+  auto& comps = object.components_;
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component& c = *comps[i];
+    if (c.destroy_pending_) continue;
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    if (!object.active_in_hierarchy_) return;  // the awake call switched its own object off
+    if (c.enabled_ && !c.enable_called_) {
+      c.enable_called_ = true;
+      c.OnEnable();
+      QueueStart(c);
+    }
+  }
+}
+
+void Engine::DeactivateComponents(GameObject& object) {
+  auto& comps = object.components_;
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component& c = *comps[i];
+    if (c.enable_called_) {
+      c.enable_called_ = false;
+      c.OnDisable();
+    }
+  }
+  for (size_t i = 0; i < comps.size(); ++i) routines_.StopAllOf(comps[i].get());
+}
+
+void Engine::QueueStart(Component& c) {
+  if (c.started_ || c.start_queued_) return;
+  c.start_queued_ = true;
+  start_queue_.emplace_back(&c);
+}
+
+void Engine::FlushStarts() {
+  for (size_t i = 0; i < start_queue_.size(); ++i) {
+    Component* c = start_queue_[i].Get();
+    if (!c) continue;
+    c->start_queued_ = false;
+    if (!c->started_ && c->enable_called_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  start_queue_.clear();
+}
+
+void Engine::BeginBatch() { ++batch_depth_; }
+
+void Engine::EndBatch() {
+  assert(batch_depth_ > 0);
+  if (--batch_depth_ > 0) return;
+  std::vector<GameObject*> batch;
+  batch.swap(batch_);
+  for (GameObject* o : batch) o->placed_ = true;
+  for (GameObject* o : batch) {
+    bool active = true;
+    for (const Transform* t = &o->transform_; t; t = t->Parent()) active = active && t->Owner().active_self_;
+    o->active_in_hierarchy_ = active;
+  }
+  std::vector<Ref<GameObject>> refs(batch.begin(), batch.end());
+  for (auto& r : refs)
+    if (GameObject* o = r.Get(); o && o->active_in_hierarchy_ && !o->destroy_pending_) ActivateComponents(*o);
+}
+
+void Engine::AbandonBatch() {
+  // The objects were never placed, so they leave without a hook being called.
+  assert(batch_depth_ > 0);
+  if (--batch_depth_ > 0) return;
+  std::vector<GameObject*> made;
+  made.swap(batch_);
+  const std::unordered_set<GameObject*> in_batch(made.begin(), made.end());
+  for (GameObject* o : made) o->placed_ = true;
+  for (GameObject* o : made)
+    if (!o->transform_.parent_ || !in_batch.count(&o->transform_.parent_->Owner())) Destroy(*o);
+  ProcessDestroys();
+}
+
+GameObject* Engine::Instantiate(std::string_view resource_path, Transform* parent) {
+  if (!scene_source_) {
+    LogError("engine", "no content to instantiate " + std::string(resource_path) + " from");
+    return nullptr;
+  }
+  std::string error;
+  GameObject* o = scene_source_->Instantiate(*this, resource_path, parent, &error);
+  if (!o) LogError("engine", error);
+  return o;
+}
+
+std::shared_ptr<const TemplateLoad> Engine::LoadTemplateAsync(std::string_view resource_path) {
+  auto load = std::make_shared<TemplateLoad>();
+  load->path = std::string(resource_path);
+  async_loads_.push_back(load);
+  return load;
+}
+
+void Engine::FinishAsyncLoads() {
+  std::vector<std::shared_ptr<TemplateLoad>> loads;
+  loads.swap(async_loads_);
+  for (auto& load : loads) {
+    load->ok = scene_source_ && scene_source_->Preload(load->path, &load->error);
+    if (!scene_source_) load->error = "no content to load " + load->path + " from";
+    load->done = true;
+  }
+}
+
+void Engine::Destroy(GameObject& object, float delay) {
+  if (delay > 0) {
+    delayed_destroys_.push_back({Ref<GameObject>(object), time_.time + delay});
+    return;
+  }
+  if (object.destroy_pending_) return;
+  object.destroy_pending_ = true;
+  destroy_objects_.emplace_back(object);
+}
+
+void Engine::Destroy(Component& component) {
+  if (component.destroy_pending_) return;
+  component.destroy_pending_ = true;
+  destroy_components_.emplace_back(component);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  GameObject& root = object.transform_.Root().Owner();
+  if (&root != &object) LogWarning("engine", "only a root object can be kept across loads; keeping " + root.Path());
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->persistent_ = true;
+    for (Transform* c : o->transform_.Children()) stack.push_back(&c->Owner());
+  }
+}
+
+void Engine::RunDelayedDestroys() {
+  for (size_t i = 0; i < delayed_destroys_.size();) {
+    DelayedDestroy& d = delayed_destroys_[i];
+    if (!d.object) {
+      delayed_destroys_.erase(delayed_destroys_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (time_.time + kStepSlack >= d.at) {
+      GameObject& o = *d.object;
+      delayed_destroys_.erase(delayed_destroys_.begin() + static_cast<std::ptrdiff_t>(i));
+      Destroy(o);
+    } else {
+      ++i;
+    }
+  }
+}
+
+void Engine::ProcessDestroys() {
+  // A destroy hook may destroy more; keep going until nothing is left.
+  while (!destroy_objects_.empty() || !destroy_components_.empty()) {
+    std::vector<Ref<GameObject>> objects;
+    objects.swap(destroy_objects_);
+    for (auto& r : objects)
+      if (GameObject* o = r.Get()) DestroyNow(*o);
+    std::vector<Ref<Component>> comps;
+    comps.swap(destroy_components_);
+    for (auto& r : comps)
+      if (Component* c = r.Get()) DestroyComponentNow(*c);
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroy_pending_; }),
+                 objects_.end());
+}
+
+void Engine::DestroyNow(GameObject& object) {
+  // Subtree in pre-order: the object, then its children in order.
+  std::vector<GameObject*> subtree{&object};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* c : subtree[i]->transform_.Children()) subtree.push_back(&c->Owner());
+
+  for (GameObject* o : subtree) {
+    o->destroy_pending_ = true;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      c.destroy_pending_ = true;
+      if (c.enable_called_) {
+        c.enable_called_ = false;
+        c.OnDisable();
+      }
+      if (c.awoken_) c.OnDestroy();
+    }
+  }
+  // A hook above may have created children under a dying object; they die with it.
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* c : subtree[i]->transform_.Children())
+      if (!c->Owner().destroy_pending_) {
+        c->Owner().destroy_pending_ = true;
+        subtree.push_back(&c->Owner());
+      }
+
+  std::vector<Component*> dying;
+  for (GameObject* o : subtree) {
+    o->active_in_hierarchy_ = false;
+    for (auto& c : o->components_) {
+      routines_.StopAllOf(c.get());
+      dying.push_back(c.get());
+    }
+  }
+  UnlinkAll(dying);
+  if (object.transform_.parent_)
+    object.transform_.DetachFromParent();
+  else
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+  // The objects themselves are freed by the sweep in ProcessDestroys (they are marked pending).
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  if (c.enable_called_) {
+    c.enable_called_ = false;
+    c.OnDisable();
+  }
+  if (c.awoken_) c.OnDestroy();
+  routines_.StopAllOf(&c);
+  UnlinkAll({&c});
+  auto& comps = c.owner_->components_;
+  comps.erase(std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; }));
+}
+
+void Engine::UnlinkAll(const std::vector<Component*>& dying) {
+  if (dying.empty()) return;
+  const std::unordered_set<Component*> set(dying.begin(), dying.end());
+  for (auto* list : {&fixed_updaters_, &updaters_, &late_updaters_})
+    for (Component*& c : *list)
+      if (c && set.count(c)) c = nullptr;
+}
+
+// ---- Queries -----------------------------------------------------------------------------------
+
+GameObject* Engine::Find(std::string_view path, bool include_inactive) const {
+  const size_t slash = path.find('/');
+  const std::string_view root_name = path.substr(0, slash);
+  for (GameObject* r : roots_) {
+    if (r->Name() != root_name || r->destroy_pending_) continue;
+    GameObject* found = r;
+    if (slash != std::string_view::npos) {
+      Transform* t = r->transform_.Find(path.substr(slash + 1));
+      found = t ? &t->Owner() : nullptr;
+    }
+    if (found && (include_inactive || found->ActiveInHierarchy())) return found;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o->placed_ && o->active_in_hierarchy_ && !o->destroy_pending_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o->placed_ && o->active_in_hierarchy_ && !o->destroy_pending_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+// ---- Scenes and application events -------------------------------------------------------------
+
+bool Engine::LoadSceneNow(int build_index, std::string* error) {
+  SwitchScene(build_index);
+  if (!last_scene_error_.empty()) {
+    if (error) *error = last_scene_error_;
+    return false;
+  }
+  return true;
+}
+
+void Engine::SwitchScene(int build_index) {
+  last_scene_error_.clear();
+  if (!scene_source_ || build_index < 0 || build_index >= scene_source_->SceneCount()) {
+    last_scene_error_ = "no scene with build index " + std::to_string(build_index);
+    LogError("engine", last_scene_error_);
+    return;
+  }
+  const std::vector<GameObject*> roots = roots_;
+  for (GameObject* r : roots)
+    if (!r->persistent_ && !r->destroy_pending_) Destroy(*r);
+  ProcessDestroys();
+
+  BeginBatch();
+  std::string error;
+  const bool ok = scene_source_->BuildScene(*this, build_index, &error);
+  if (!ok) {
+    AbandonBatch();
+    last_scene_error_ = error;
+    LogError("engine", "scene " + std::to_string(build_index) + " failed to load: " + error);
+    return;
+  }
+  active_scene_ = build_index;
+  EndBatch();
+}
+
+void Engine::Broadcast(const std::function<void(Component&)>& fn) {
+  std::vector<Ref<Component>> targets;
+  for (const auto& o : objects_)
+    if (o->placed_ && o->active_in_hierarchy_)
+      for (const auto& c : o->components_)
+        if (c->awoken_ && !c->destroy_pending_) targets.emplace_back(c.get());
+  for (auto& r : targets)
+    if (Component* c = r.Get(); c && c->Owner().ActiveInHierarchy()) fn(*c);
+}
+
+void Engine::SetPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::SetFocus(bool focused) {
+  if (focused_ == focused) return;
+  focused_ = focused;
+  Broadcast([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+}  // namespace engine

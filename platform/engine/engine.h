@@ -1,0 +1,195 @@
+// The engine: owns every game object, the clocks, the random generator, input, physics and timed
+// routines, and runs one frame at a time in a fixed order (see Frame() in engine.cpp). Scenes come
+// from a ContentSource (the content loader) by build index; loads happen at the end of the frame.
+// One engine runs per process at a time, reachable through Engine::Current() for static facades.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/random.h"
+#include "platform/engine/routine_scheduler.h"
+#include "platform/engine/time.h"
+
+namespace engine {
+
+class Physics;
+class Prefs;
+class Engine;
+
+// Where scenes and object templates come from (the content loader; tests may build in code).
+class ContentSource {
+ public:
+  virtual ~ContentSource() = default;
+  virtual int SceneCount() const = 0;
+  // Builds the objects of a scene into the engine, inside a batch the engine opens.
+  virtual bool BuildScene(Engine& engine, int build_index, std::string* error) = 0;
+  // Builds one instance of the template at a resource path ("templates/donut") under parent; null
+  // with a message when it cannot. The instance's awake and enable calls run before this returns.
+  virtual GameObject* Instantiate(Engine& engine, std::string_view resource_path, Transform* parent,
+                                  std::string* error) = 0;
+  // Reads a template ahead of use so that a later Instantiate costs no parsing.
+  virtual bool Preload(std::string_view resource_path, std::string* error) = 0;
+};
+
+// An asynchronous template load: done on a later frame than the one it was asked in.
+struct TemplateLoad {
+  std::string path;
+  bool done = false;
+  bool ok = false;
+  std::string error;
+};
+
+struct Screen {
+  int width = 1080;
+  int height = 1920;
+  int refresh_rate = 60;
+};
+
+struct EngineConfig {
+  uint64_t seed = 1;
+  float fixed_delta_time = 0.02f;
+};
+
+class Engine {
+ public:
+  explicit Engine(const EngineConfig& config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  static Engine* Current();
+
+  // One frame of unscaled_dt seconds: see engine.cpp for the order of the steps.
+  void Frame(float unscaled_dt);
+
+  // Objects.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // Destroys at the end of this frame, or after delay seconds of scaled time.
+  void Destroy(GameObject& object, float delay = 0);
+  void Destroy(Component& component);
+  void DontDestroyOnLoad(GameObject& object);
+  const std::vector<GameObject*>& Roots() const { return roots_; }
+  // "Root/Child" path from a root; only objects active in the hierarchy unless asked.
+  GameObject* Find(std::string_view path, bool include_inactive = false) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool include_inactive = false) const {
+    for (GameObject* r : roots_)
+      if (T* t = r->GetComponentInChildren<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool include_inactive = false) const {
+    std::vector<T*> out;
+    for (GameObject* r : roots_)
+      for (T* t : r->GetComponentsInChildren<T>(include_inactive)) out.push_back(t);
+    return out;
+  }
+
+  // Objects created between BeginBatch and EndBatch get their awake and enable calls only at
+  // EndBatch, after every field and reference has been set (scene and template loading).
+  void BeginBatch();
+  void EndBatch();
+  // Ends the batch by dropping what it made, without a single hook being called (failed loads).
+  void AbandonBatch();
+
+  // Templates ("templates/donut"). Instantiate builds at once (null and logged when it cannot);
+  // LoadTemplateAsync finishes at the end of the frame, so callers see it done from the next frame.
+  GameObject* Instantiate(std::string_view resource_path, Transform* parent = nullptr);
+  std::shared_ptr<const TemplateLoad> LoadTemplateAsync(std::string_view resource_path);
+
+  // Scenes.
+  void SetContentSource(ContentSource* source) { scene_source_ = source; }
+  ContentSource* GetContentSource() const { return scene_source_; }
+  void LoadScene(int build_index) { pending_scene_ = build_index; }
+  // Loads at once (start-up); false with a message when the scene cannot be built.
+  bool LoadSceneNow(int build_index, std::string* error);
+  int ActiveScene() const { return active_scene_; }
+  int SceneCount() const { return scene_source_ ? scene_source_->SceneCount() : 0; }
+  const std::string& LastSceneError() const { return last_scene_error_; }
+
+  // Application events, delivered to every awake component on an active object.
+  void SetPaused(bool paused);
+  void SetFocus(bool focused);
+  bool Paused() const { return paused_; }
+  bool Focused() const { return focused_; }
+  void Quit() { quit_requested_ = true; }
+  bool QuitRequested() const { return quit_requested_; }
+
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  Random& GetRandom() { return random_; }
+  Input& GetInput() { return input_; }
+  Screen& GetScreen() { return screen_; }
+  RoutineScheduler& Routines() { return routines_; }
+  Physics& GetPhysics() { return *physics_; }
+  // The stored settings; set by the front end (an in-memory store until then).
+  Prefs& GetPrefs() { return *prefs_; }
+  void SetPrefs(Prefs* prefs);
+
+  // Counts for tests and tools.
+  size_t ObjectCount() const { return objects_.size(); }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void RegisterComponent(Component& c);
+  void ActivateComponents(GameObject& object);
+  void DeactivateComponents(GameObject& object);
+  void QueueStart(Component& c);
+  void FlushStarts();
+  void RunFixedSteps();
+  template <class Fn>
+  void Visit(std::vector<Component*>& list, Fn&& call);
+  void RunDelayedDestroys();
+  void FinishAsyncLoads();
+  void ProcessDestroys();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  void UnlinkAll(const std::vector<Component*>& dying);
+  void SwitchScene(int build_index);
+  void Broadcast(const std::function<void(Component&)>& fn);
+
+  Time time_;
+  Random random_;
+  Input input_;
+  Screen screen_;
+  RoutineScheduler routines_{time_};
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Prefs> own_prefs_;
+  Prefs* prefs_ = nullptr;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  // Components that override a step hook, in registration order; null entries are swept at frame end.
+  std::vector<Component*> fixed_updaters_, updaters_, late_updaters_;
+  std::vector<Ref<Component>> start_queue_;
+  std::vector<Ref<GameObject>> destroy_objects_;
+  std::vector<Ref<Component>> destroy_components_;
+  struct DelayedDestroy {
+    Ref<GameObject> object;
+    double at;
+  };
+  std::vector<DelayedDestroy> delayed_destroys_;
+  std::vector<std::shared_ptr<TemplateLoad>> async_loads_;
+  std::vector<GameObject*> batch_;
+  int batch_depth_ = 0;
+  uint64_t next_order_ = 1;
+  double fixed_accumulator_ = 0;
+
+  ContentSource* scene_source_ = nullptr;
+  int pending_scene_ = -1;
+  int active_scene_ = -1;
+  std::string last_scene_error_;
+  bool paused_ = false;
+  bool focused_ = true;
+  bool quit_requested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// Game object bookkeeping: components, active state and paths. Lifecycle calls go through the Engine.
+#include "platform/engine/game_object.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t hooks, std::string type_name) {
+  Component& c = *component;
+  c.owner_ = this;
+  c.hooks_ = hooks;
+  c.type_name_ = std::move(type_name);
+  components_.push_back(std::move(component));
+  engine_.RegisterComponent(c);
+  if (placed_ && active_in_hierarchy_) engine_.ActivateComponents(*this);
+  return c;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  if (placed_) RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+  const Transform* parent = transform_.Parent();
+  const bool now = active_self_ && (!parent || parent->Owner().active_in_hierarchy_);
+  if (now == active_in_hierarchy_) return;
+  active_in_hierarchy_ = now;
+  if (now)
+    engine_.ActivateComponents(*this);
+  else
+    engine_.DeactivateComponents(*this);
+  // A callback above may have changed the hierarchy; walk a copy.
+  const std::vector<Transform*> children = transform_.Children();
+  for (Transform* child : children)
+    if (child->Parent() == &transform_) child->Owner().RefreshActive();
+}
+
+void GameObject::OnHierarchyChanged(bool was_active) {
+  if (!placed_) return;
+  auto& roots = engine_.roots_;
+  const bool is_root = transform_.Parent() == nullptr;
+  auto it = std::find(roots.begin(), roots.end(), this);
+  if (is_root && it == roots.end()) roots.push_back(this);
+  if (!is_root && it != roots.end()) roots.erase(it);
+  // Persistence follows the root: an object moved under a kept root is kept, and vice versa.
+  persistent_ = transform_.Root().Owner().persistent_;
+  (void)was_active;
+  RefreshActive();
+}
+
+size_t GameObject::RootIndex() const {
+  const auto& roots = engine_.roots_;
+  return static_cast<size_t>(std::find(roots.begin(), roots.end(), this) - roots.begin());
+}
+
+void GameObject::SetRootIndex(size_t index) {
+  auto& roots = engine_.roots_;
+  auto it = std::find(roots.begin(), roots.end(), this);
+  if (it == roots.end()) return;
+  roots.erase(it);
+  roots.insert(roots.begin() + static_cast<std::ptrdiff_t>(std::min(index, roots.size())), this);
+}
+
+std::string GameObject::Path() const {
+  std::string path = name_;
+  for (const Transform* t = transform_.Parent(); t; t = t->Parent()) path = t->Owner().Name() + "/" + path;
+  return path;
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+// A scene object: name, tag, active flag, transform (with parent and ordered children) and its
+// components. Objects are created and destroyed through the Engine, which owns them; destruction is
+// deferred to the end of the frame. An object is active in the hierarchy when it and all its parents are.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+#include "platform/engine/transform.h"
+
+namespace engine {
+
+class Engine;
+
+class GameObject final : public EngineObject {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject() override;
+
+  Engine& GetEngine() const { return engine_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  Transform& Xform() { return transform_; }
+  const Transform& Xform() const { return transform_; }
+
+  bool ActiveSelf() const { return active_self_; }
+  bool ActiveInHierarchy() const { return active_in_hierarchy_; }
+  void SetActive(bool active);
+  // Destroy has been asked for; the object still exists until the end of the frame.
+  bool DestroyPending() const { return destroy_pending_; }
+  // Kept across scene loads.
+  bool Persistent() const { return persistent_; }
+  // "Root/Child/This".
+  std::string Path() const;
+
+  template <class T>
+  T& AddComponent() {
+    auto c = std::make_unique<T>();
+    T& ref = *c;
+    AttachComponent(std::move(c), HooksOf<T>(), "");
+    return ref;
+  }
+  // Used by the content registry, which knows the hook mask and type name of what it builds.
+  Component& AttachComponent(std::unique_ptr<Component> component, uint32_t hooks, std::string type_name);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (!c->destroy_pending_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
+    return out;
+  }
+  // Depth-first, this object first; inactive objects only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool include_inactive = false) const {
+    if (!include_inactive && !active_in_hierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const Transform* child : transform_.Children())
+      if (T* t = child->Owner().GetComponentInChildren<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren(out, include_inactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->Parent())
+      if (T* c = t->Owner().GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class Component;
+  friend class Engine;
+  friend class Transform;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
+    if (!include_inactive && !active_in_hierarchy_) return;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (const Transform* child : transform_.Children())
+      child->Owner().CollectInChildren(out, include_inactive);
+  }
+  void OnHierarchyChanged(bool was_active);
+  // Recomputes the active state of this subtree and delivers enable/disable as it flips.
+  void RefreshActive();
+  size_t RootIndex() const;
+  void SetRootIndex(size_t index);
+
+  Engine& engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  Transform transform_{*this};
+  std::vector<std::unique_ptr<Component>> components_;
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = false;  // set once the engine has placed the object
+  bool destroy_pending_ = false;
+  bool persistent_ = false;
+  bool placed_ = false;  // false while a batch (scene or template load) is being built
+};
+
+}  // namespace engine

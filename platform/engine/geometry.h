@@ -1,0 +1,72 @@
+// Collision shapes (axis-aligned box, oriented box, sphere) and their overlap and ray queries.
+// Pure functions over glm types; nothing here knows about entities or the rest of the engine.
+// Limits: single precision; touching shapes count as overlapping, and the box-box test is
+// slightly conservative (a gap of about 1e-6 of the box size still reports overlap).
+#pragma once
+
+#include <optional>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+struct Aabb {
+  glm::vec3 min{0};
+  glm::vec3 max{0};
+  // Touching faces count as overlap; NaN never overlaps.
+  bool Overlaps(const Aabb& o) const {
+    // Bitwise & on purpose: the broad phase runs this in a tight loop where short-circuit branches mispredict.
+    return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y) & (min.z <= o.max.z) &
+           (o.min.z <= max.z);
+  }
+};
+
+// Half extents below zero act as zero (a flat or point box). The rotation need not be unit length;
+// a zero or non-finite quaternion acts as no rotation.
+struct Obb {
+  glm::vec3 center{0};
+  glm::vec3 half_extents{0.5f};
+  glm::quat rotation{1, 0, 0, 0};
+};
+
+// A radius below zero acts as zero (a point).
+struct Sphere {
+  glm::vec3 center{0};
+  float radius = 0.5f;
+};
+
+// Rounded outward by a hair, so shapes that test as touching never drop out of a broad phase.
+Aabb BoundsOf(const Obb& b);
+Aabb BoundsOf(const Sphere& s);
+
+// Exact separating-axis test over the 15 candidate axes; stays correct for parallel edges.
+bool Overlaps(const Obb& a, const Obb& b);
+bool Overlaps(const Obb& a, const Sphere& s);
+bool Overlaps(const Sphere& a, const Sphere& b);
+
+// The direction need not be normalised; a zero-length one never hits.
+struct Ray {
+  glm::vec3 origin{0};
+  glm::vec3 direction{0, 0, 1};
+};
+
+// distance is along the normalised direction; normal is unit length and faces the ray.
+struct RayHit {
+  float distance = 0;
+  glm::vec3 point{0};
+  glm::vec3 normal{0};
+};
+
+// A ray starting inside (or on) the shape hits at distance 0 with normal = -direction.
+// Hits further than max_distance are dropped; a negative or NaN max_distance never hits.
+std::optional<RayHit> Intersect(const Ray& ray, const Obb& box, float max_distance);
+std::optional<RayHit> Intersect(const Ray& ray, const Sphere& s, float max_distance);
+
+// Helpers shared by the queries above, exposed for callers that cache them.
+// Unit-length rotation, identity for a zero or non-finite quaternion.
+glm::quat UnitRotation(const glm::quat& q);
+// Unit-length direction, or nullopt for a zero-length or non-finite one.
+std::optional<glm::vec3> UnitDirection(const glm::vec3& d);
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// Applies the queued input events at the start of a frame.
+#include "platform/engine/input.h"
+
+namespace engine {
+
+void Input::BeginFrame() {
+  pressed_ = released_ = false;
+  for (int i = 0; i < kKeyCount; ++i) keys_down_[i] = keys_up_[i] = false;
+  frame_pointer_.swap(queued_pointer_);
+  queued_pointer_.clear();
+  for (const PointerEvent& e : frame_pointer_) {
+    position_ = e.position;
+    if (e.kind == PointerEvent::Kind::Down) {
+      held_ = true;
+      pressed_ = true;
+    } else if (e.kind == PointerEvent::Kind::Up) {
+      held_ = false;
+      released_ = true;
+    }
+  }
+  for (const KeyEvent& k : queued_keys_) {
+    const int i = static_cast<int>(k.key);
+    if (k.down && !keys_[i]) keys_down_[i] = true;
+    if (!k.down && keys_[i]) keys_up_[i] = true;
+    keys_[i] = k.down;
+  }
+  queued_keys_.clear();
+}
+
+}  // namespace engine

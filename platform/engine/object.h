@@ -1,0 +1,60 @@
+// Base of everything the engine owns (game objects, components) and the generational handles that
+// refer to them. A handle resolves to null once its object is destroyed, so game code can keep
+// references across frames and test them the way it would test a pointer. Main thread only.
+#pragma once
+#include <cstdint>
+#include <type_traits>
+
+namespace engine {
+
+struct ObjectHandle {
+  uint32_t index = 0;       // slot in the registry; 0 is never used
+  uint32_t generation = 0;  // bumped when the slot is freed, so old handles go stale
+  friend bool operator==(const ObjectHandle&, const ObjectHandle&) = default;
+};
+
+class EngineObject {
+ public:
+  EngineObject();
+  virtual ~EngineObject();
+  EngineObject(const EngineObject&) = delete;
+  EngineObject& operator=(const EngineObject&) = delete;
+
+  ObjectHandle Handle() const { return handle_; }
+  // Unique for the life of the process (never reused, unlike the slot).
+  uint64_t InstanceId() const { return instance_id_; }
+
+ private:
+  ObjectHandle handle_;
+  uint64_t instance_id_;
+};
+
+// The object behind a handle, or null when it has been destroyed (or the handle is empty).
+EngineObject* Resolve(ObjectHandle handle);
+
+// A checked reference: behaves like a pointer that turns null when its target is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT: lets fields be reset with `ref = nullptr`
+  Ref(T* target) : ptr_(target), handle_(target ? target->Handle() : ObjectHandle{}) {}  // NOLINT
+  Ref(T& target) : Ref(&target) {}                                                   // NOLINT
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
+
+  T* Get() const { return ptr_ && Resolve(handle_) ? ptr_ : nullptr; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  // True when the reference was set once and its target has since been destroyed.
+  bool IsStale() const { return ptr_ && !Resolve(handle_); }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+ private:
+  T* ptr_ = nullptr;
+  ObjectHandle handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+// The physics step: integrate bodies, sweep for overlapping pairs, diff against the last step's
+// contacts and deliver the trigger calls in a stable order (by the colliders' creation order).
+#include "platform/engine/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+
+namespace engine {
+namespace {
+
+enum { kEnter, kStay, kExit };
+
+float MaxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+}  // namespace
+
+// ---- Registration ------------------------------------------------------------------------------
+
+void Rigidbody::OnEnable() { GetEngine().GetPhysics().bodies_.push_back(this); }
+
+void Rigidbody::OnDisable() {
+  auto& b = GetEngine().GetPhysics().bodies_;
+  b.erase(std::remove(b.begin(), b.end(), this), b.end());
+}
+
+void Collider::OnEnable() { GetEngine().GetPhysics().colliders_.push_back(this); }
+
+void Collider::OnDisable() {
+  auto& c = GetEngine().GetPhysics().colliders_;
+  c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+
+Rigidbody* Collider::AttachedBody() const {
+  for (const Transform* t = &Xform(); t; t = t->Parent())
+    if (Rigidbody* b = t->Owner().GetComponent<Rigidbody>(); b && b->Enabled()) return b;
+  return nullptr;
+}
+
+// ---- Shapes ------------------------------------------------------------------------------------
+
+Obb BoxCollider::WorldBox() const {
+  const Transform& t = Xform();
+  return {t.TransformPoint(center), glm::abs(size * t.LossyScale()) * 0.5f, t.Rotation()};
+}
+
+Sphere SphereCollider::WorldSphere() const {
+  const Transform& t = Xform();
+  return {t.TransformPoint(center), radius * MaxAbs(t.LossyScale())};
+}
+
+bool BoxCollider::Overlaps(const Collider& other) const {
+  if (auto* b = dynamic_cast<const BoxCollider*>(&other)) return engine::Overlaps(WorldBox(), b->WorldBox());
+  if (auto* s = dynamic_cast<const SphereCollider*>(&other)) return engine::Overlaps(WorldBox(), s->WorldSphere());
+  return false;
+}
+
+bool SphereCollider::Overlaps(const Collider& other) const {
+  if (auto* b = dynamic_cast<const BoxCollider*>(&other)) return engine::Overlaps(b->WorldBox(), WorldSphere());
+  if (auto* s = dynamic_cast<const SphereCollider*>(&other)) return engine::Overlaps(WorldSphere(), s->WorldSphere());
+  return false;
+}
+
+std::optional<RayHit> BoxCollider::Raycast(const Ray& ray, float max_distance) const {
+  return Intersect(ray, WorldBox(), max_distance);
+}
+
+std::optional<RayHit> SphereCollider::Raycast(const Ray& ray, float max_distance) const {
+  return Intersect(ray, WorldSphere(), max_distance);
+}
+
+// ---- The step ----------------------------------------------------------------------------------
+
+void Physics::Step(float dt) {
+  Integrate(dt);
+  std::vector<Contact> now;
+  FindContacts(now);
+
+  // Diff the sorted lists: new pairs enter, kept pairs stay, vanished pairs exit (when both sides
+  // are still there and enabled; a side that was switched off or destroyed leaves silently).
+  std::vector<Contact> previous;
+  previous.swap(contacts_);
+  contacts_ = now;
+  std::vector<std::pair<Contact, int>> calls;
+  size_t i = 0, j = 0;
+  while (i < previous.size() || j < now.size()) {
+    if (j == now.size() || (i < previous.size() && previous[i] < now[j])) {
+      const Contact& c = previous[i++];
+      Collider* a = c.a.Get();
+      Collider* b = c.b.Get();
+      if (a && b && a->IsActiveAndEnabled() && b->IsActiveAndEnabled()) calls.push_back({c, kExit});
+    } else if (i == previous.size() || now[j] < previous[i]) {
+      calls.push_back({now[j++], kEnter});
+    } else {
+      calls.push_back({now[j++], kStay});
+      ++i;
+    }
+  }
+  for (auto& [c, kind] : calls) {
+    Collider* a = c.a.Get();
+    Collider* b = c.b.Get();
+    if (!a || !b) continue;  // destroyed by an earlier call of this step
+    Dispatch(*a, *b, kind);
+    if ((a = c.a.Get()) && (b = c.b.Get())) Dispatch(*b, *a, kind);
+  }
+}
+
+void Physics::Integrate(float dt) {
+  const std::vector<Rigidbody*> bodies = bodies_;
+  for (Rigidbody* body : bodies) {
+    if (body->is_kinematic) continue;
+    if (body->use_gravity) body->velocity += gravity * dt;
+    const uint32_t c = body->constraints;
+    if (c & kFreezePositionX) body->velocity.x = 0;
+    if (c & kFreezePositionY) body->velocity.y = 0;
+    if (c & kFreezePositionZ) body->velocity.z = 0;
+    Transform& t = body->Xform();
+    t.SetPosition(t.Position() + body->velocity * dt);
+    glm::vec3 w = body->angular_velocity;
+    if (c & kFreezeRotationX) w.x = 0;
+    if (c & kFreezeRotationY) w.y = 0;
+    if (c & kFreezeRotationZ) w.z = 0;
+    const float angle = glm::length(w) * dt;
+    if (angle > 0) t.SetRotation(glm::angleAxis(angle, glm::normalize(w)) * t.Rotation());
+  }
+}
+
+void Physics::FindContacts(std::vector<Contact>& out) {
+  bounds_scratch_.clear();
+  for (Collider* c : colliders_) bounds_scratch_.push_back(c->WorldBounds());
+  sweep_.FindPairs(bounds_scratch_, pairs_scratch_);
+  for (auto [ia, ib] : pairs_scratch_) {
+    Collider* a = colliders_[ia];
+    Collider* b = colliders_[ib];
+    if (!a->is_trigger && !b->is_trigger) continue;
+    Rigidbody* body_a = a->AttachedBody();
+    Rigidbody* body_b = b->AttachedBody();
+    if (!body_a && !body_b) continue;
+    if (body_a && body_a == body_b) continue;  // parts of one body do not touch each other
+    if (&a->Owner() == &b->Owner()) continue;
+    if (!a->Overlaps(*b)) continue;
+    if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
+    out.push_back({a->InstanceId(), b->InstanceId(), Ref<Collider>(a), Ref<Collider>(b)});
+  }
+  std::sort(out.begin(), out.end());
+}
+
+void Physics::Dispatch(Collider& self, Collider& other, int kind) {
+  // The collider's own object hears of it, and so does its body's object when that is a parent.
+  GameObject* targets[2] = {&self.Owner(), nullptr};
+  if (Rigidbody* body = self.AttachedBody(); body && &body->Owner() != &self.Owner()) targets[1] = &body->Owner();
+  for (GameObject* target : targets) {
+    if (!target || !target->ActiveInHierarchy()) continue;
+    const Ref<Collider> other_ref(other);
+    std::vector<Ref<Component>> listeners;
+    for (const auto& c : target->Components())
+      if ((c->hooks_ & kHookTriggers) && c->awoken_) listeners.emplace_back(c.get());
+    for (auto& r : listeners) {
+      Component* c = r.Get();
+      if (!c || !other_ref) continue;
+      if (kind == kEnter) c->OnTriggerEnter(other);
+      else if (kind == kStay) c->OnTriggerStay(other);
+      else c->OnTriggerExit(other);
+    }
+  }
+}
+
+// ---- Queries -----------------------------------------------------------------------------------
+
+std::vector<RaycastHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 direction, float max_distance,
+                                            bool include_triggers) const {
+  std::vector<RaycastHit> hits;
+  const Ray ray{origin, direction};
+  for (Collider* c : colliders_) {
+    if (c->is_trigger && !include_triggers) continue;
+    if (auto h = c->Raycast(ray, max_distance)) hits.push_back({c, h->distance, h->point, h->normal});
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+  return hits;
+}
+
+std::optional<RaycastHit> Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float max_distance,
+                                           bool include_triggers) const {
+  auto hits = RaycastAll(origin, direction, max_distance, include_triggers);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+std::vector<Collider*> Physics::OverlapSphere(glm::vec3 center, float radius) const {
+  std::vector<Collider*> out;
+  const Sphere s{center, radius};
+  for (Collider* c : colliders_) {
+    if (auto* b = dynamic_cast<BoxCollider*>(c); b && Overlaps(b->WorldBox(), s)) out.push_back(c);
+    if (auto* sc = dynamic_cast<SphereCollider*>(c); sc && Overlaps(sc->WorldSphere(), s)) out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace engine

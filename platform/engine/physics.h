@@ -1,0 +1,124 @@
+// Trigger physics: box and sphere colliders, bodies, the physics step and ray casts.
+// There is no collision response: the game only needs trigger contacts, moved bodies and rays.
+// A trigger contact is raised for an overlapping pair when at least one collider is a trigger and at
+// least one side has a body (on its object or a parent). A collider that is disabled or destroyed
+// leaves its contacts silently, without an exit call, as engines of this kind do.
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/geometry.h"
+#include "platform/engine/sweep.h"
+
+namespace engine {
+
+class Collider;
+
+// Bit flags of frozen axes.
+enum RigidbodyConstraints : uint32_t {
+  kFreezeNone = 0,
+  kFreezePositionX = 1u << 1,
+  kFreezePositionY = 1u << 2,
+  kFreezePositionZ = 1u << 3,
+  kFreezeRotationX = 1u << 4,
+  kFreezeRotationY = 1u << 5,
+  kFreezeRotationZ = 1u << 6,
+  kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
+  kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
+  kFreezeAll = kFreezePosition | kFreezeRotation,
+};
+
+class Rigidbody final : public Component {
+ public:
+  // A kinematic body is moved by its transform; a dynamic one by its velocity (and gravity).
+  bool is_kinematic = false;
+  bool use_gravity = true;
+  glm::vec3 velocity{0.0f};
+  glm::vec3 angular_velocity{0.0f};  // radians per second
+  uint32_t constraints = kFreezeNone;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class Collider : public Component {
+ public:
+  bool is_trigger = false;
+  glm::vec3 center{0.0f};  // in the object's local space
+
+  // The body this collider moves with: on its object or the nearest parent; null when static.
+  Rigidbody* AttachedBody() const;
+  virtual Aabb WorldBounds() const = 0;
+  virtual bool Overlaps(const Collider& other) const = 0;
+  virtual std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class BoxCollider final : public Collider {
+ public:
+  glm::vec3 size{1.0f};
+  Obb WorldBox() const;
+  Aabb WorldBounds() const override { return BoundsOf(WorldBox()); }
+  bool Overlaps(const Collider& other) const override;
+  std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const override;
+};
+
+class SphereCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  Sphere WorldSphere() const;
+  Aabb WorldBounds() const override { return BoundsOf(WorldSphere()); }
+  bool Overlaps(const Collider& other) const override;
+  std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const override;
+};
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  float distance = 0;
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+};
+
+class Physics {
+ public:
+  glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  // Moves dynamic bodies, then finds trigger contacts and calls enter / stay / exit.
+  void Step(float dt);
+
+  // Nearest hit along the ray within max_distance; triggers count unless excluded.
+  std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float max_distance,
+                                    bool include_triggers = true) const;
+  std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float max_distance,
+                                     bool include_triggers = true) const;
+  std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius) const;
+
+  size_t ColliderCount() const { return colliders_.size(); }
+  size_t ContactCount() const { return contacts_.size(); }
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  struct Contact {
+    uint64_t a_id, b_id;  // instance ids, a_id < b_id
+    Ref<Collider> a, b;
+    bool operator<(const Contact& o) const { return a_id != o.a_id ? a_id < o.a_id : b_id < o.b_id; }
+  };
+  void Integrate(float dt);
+  void FindContacts(std::vector<Contact>& out);
+  static void Dispatch(Collider& self, Collider& other, int kind);
+
+  std::vector<Collider*> colliders_;  // enabled colliders on active objects, in enable order
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Contact> contacts_;  // current contacts, sorted
+  SweepAndPrune sweep_;
+  std::vector<Aabb> bounds_scratch_;
+  std::vector<std::pair<uint32_t, uint32_t>> pairs_scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// The registry of component types and plain record types that content files may name, with the
+// editor fields of each. A type registers its name and fields once (RegisterEngineComponents and
+// the game's own registration function); the content loader creates components by name and sets
+// their fields through the codecs in field_codec.h.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/component.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+class ReadContext;
+class ComponentRegistry;
+
+struct FieldInfo {
+  std::string name;
+  // Reads the JSON value into the field of the object at `target` (a pointer to the owning type).
+  std::function<bool(void* target, const Json& value, ReadContext& ctx)> read;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type{typeid(void)};
+  std::vector<FieldInfo> fields;
+  const FieldInfo* FindField(std::string_view field) const;
+  // Components only.
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<void*(Component&)> cast;  // Component& to a pointer of the registered type
+  uint32_t hooks = 0;
+};
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, int>> values;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  // A field of T or of one of its bases.
+  template <class F, class C>
+  TypeBuilder& Field(std::string name, F C::*member);
+
+ private:
+  TypeInfo& info_;
+};
+
+class ComponentRegistry {
+ public:
+  // The registry content files use; filled at start-up by the registration functions.
+  static ComponentRegistry& Global();
+
+  template <class T>
+  TypeBuilder<T> Component(std::string name) {
+    TypeInfo& info = Add(name, typeid(T), /*component=*/true);
+    info.create = [] { return std::make_unique<T>(); };
+    info.cast = [](engine::Component& c) -> void* { return static_cast<T*>(&c); };
+    info.hooks = HooksOf<T>();
+    return TypeBuilder<T>(info);
+  }
+  // A plain record (an element of an array field, for instance).
+  template <class T>
+  TypeBuilder<T> Struct(std::string name) {
+    return TypeBuilder<T>(Add(name, typeid(T), /*component=*/false));
+  }
+  template <class E>
+  void Enum(std::string name, std::vector<std::pair<std::string, int>> values) {
+    enums_[typeid(E)] = EnumInfo{std::move(name), std::move(values)};
+  }
+
+  const TypeInfo* FindComponent(std::string_view name) const;
+  const TypeInfo* FindStruct(std::type_index type) const;
+  const EnumInfo* FindEnum(std::type_index type) const;
+  std::vector<std::string> ComponentNames() const;
+
+ private:
+  TypeInfo& Add(const std::string& name, std::type_index type, bool component);
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> components_;
+  std::map<std::type_index, std::unique_ptr<TypeInfo>> structs_;
+  std::map<std::type_index, EnumInfo> enums_;
+};
+
+// Registers the engine's own component types (colliders, bodies, and the presentation types).
+void RegisterEngineComponents(ComponentRegistry& registry);
+
+}  // namespace engine
+
+#include "platform/engine/field_codec.h"
+
+namespace engine {
+
+template <class T>
+template <class F, class C>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, F C::*member) {
+  static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base");
+  info_.fields.push_back({std::move(name), [member](void* target, const Json& value, ReadContext& ctx) {
+                            return FieldCodec<F>::Read(value, static_cast<T*>(target)->*member, ctx);
+                          }});
+  return *this;
+}
+
+}  // namespace engine

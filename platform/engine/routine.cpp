@@ -1,0 +1,203 @@
+// The routine promise's awaiters and the scheduler that advances routines each frame.
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/engine/log.h"
+#include "platform/engine/routine_scheduler.h"
+#include "platform/engine/time.h"
+
+namespace engine {
+namespace {
+
+// Float seconds accumulated frame by frame land a hair short of round numbers (30 * 1/60 < 0.5);
+// a microsecond of slack keeps a 0.5 s wait at 30 frames instead of 31.
+constexpr double kWaitSlack = 1e-6;
+
+}  // namespace
+
+bool RoutineHandle::Running() const { return scheduler_ && scheduler_->Running(id_); }
+
+void Routine::promise_type::unhandled_exception() {
+  // Game code throws no exceptions; one escaping a routine is a programmer error, ended here.
+  LogError("routine", "a timed routine threw an exception; it was stopped");
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = o.handle_;
+    o.handle_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
+  wait = Wait::NextFrame;
+  suspended_frame = scheduler->GetTime().frame_count;
+  return {this, false};
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Seconds s) {
+  wait = Wait::Scaled;
+  suspended_frame = scheduler->GetTime().frame_count;
+  wake_at = scheduler->GetTime().time + s.seconds;
+  return {this, false};
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(RealSeconds s) {
+  wait = Wait::Unscaled;
+  suspended_frame = scheduler->GetTime().frame_count;
+  wake_at = scheduler->GetTime().unscaled_time + s.seconds;
+  return {this, false};
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Until u) {
+  const bool ready = !u.condition || u.condition();
+  wait = ready ? Wait::None : Wait::Condition;
+  condition = ready ? nullptr : std::move(u.condition);
+  suspended_frame = scheduler->GetTime().frame_count;
+  return {this, ready};
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(const RoutineHandle& other) {
+  const bool ready = !other.Running();
+  wait = ready ? Wait::None : Wait::Routine;
+  waits_for = other.Id();
+  suspended_frame = scheduler->GetTime().frame_count;
+  return {this, ready};
+}
+
+Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Routine child) {
+  return {this, child.Release()};
+}
+
+bool Routine::promise_type::NestedAwaiter::await_suspend(std::coroutine_handle<>) {
+  const uint64_t child_id = promise->scheduler->StartChild(child, promise->id);
+  if (!promise->scheduler->Running(child_id)) return false;  // ended without waiting: carry on
+  promise->wait = Wait::Routine;
+  promise->waits_for = child_id;
+  promise->suspended_frame = promise->scheduler->GetTime().frame_count;
+  return true;
+}
+
+RoutineScheduler::~RoutineScheduler() {
+  for (auto& e : entries_)
+    if (e->handle) e->handle.destroy();
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) { return Start(routine.Release(), owner); }
+
+RoutineHandle RoutineScheduler::Start(Routine::Handle h, Component* owner) {
+  if (!h) return {};
+  auto entry = std::make_unique<Entry>();
+  entry->handle = h;
+  entry->owner = owner;
+  entry->id = next_id_++;
+  h.promise().scheduler = this;
+  h.promise().id = entry->id;
+  Entry& e = *entry;
+  by_id_[e.id] = &e;
+  entries_.push_back(std::move(entry));
+  ++depth_;
+  Resume(e);
+  --depth_;
+  const uint64_t id = e.id;
+  if (depth_ == 0) Sweep();
+  return {this, id};
+}
+
+uint64_t RoutineScheduler::StartChild(Routine::Handle child, uint64_t parent_id) {
+  const Entry* parent = Find(parent_id);
+  return Start(child, parent ? parent->owner : nullptr).Id();
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) const {
+  auto it = by_id_.find(id);
+  return it == by_id_.end() ? nullptr : it->second;
+}
+
+bool RoutineScheduler::Running(uint64_t id) const {
+  const Entry* e = Find(id);
+  return e && !e->stopped;
+}
+
+void RoutineScheduler::Stop(uint64_t id) {
+  Entry* e = Find(id);
+  if (!e || e->stopped) return;
+  e->stopped = true;
+  if (depth_ == 0) Sweep();
+}
+
+void RoutineScheduler::StopAllOf(const Component* owner) {
+  for (auto& e : entries_)
+    if (e->owner == owner) e->stopped = true;
+  if (depth_ == 0) Sweep();
+}
+
+bool RoutineScheduler::Due(const Entry& e) const {
+  const Routine::promise_type& p = e.handle.promise();
+  if (p.suspended_frame >= time_.frame_count && p.wait != Routine::Wait::Routine) return false;
+  switch (p.wait) {
+    case Routine::Wait::None:
+    case Routine::Wait::NextFrame: return true;
+    case Routine::Wait::Scaled: return time_.time + kWaitSlack >= p.wake_at;
+    case Routine::Wait::Unscaled: return time_.unscaled_time + kWaitSlack >= p.wake_at;
+    case Routine::Wait::Condition: return !p.condition || p.condition();
+    case Routine::Wait::Routine: return !Running(p.waits_for);
+  }
+  return false;
+}
+
+void RoutineScheduler::Resume(Entry& e) {
+  if (e.stopped || e.running || e.handle.done()) return;
+  e.running = true;
+  e.handle.promise().wait = Routine::Wait::None;
+  e.handle.resume();
+  e.running = false;
+  if (e.handle.done() && !e.stopped) {
+    e.stopped = true;
+    WakeWaitersOf(e.id);
+  }
+}
+
+void RoutineScheduler::WakeWaitersOf(uint64_t id) {
+  // A parent waiting on a nested routine carries on in the same frame the child ends.
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& w = *entries_[i];
+    if (w.stopped || w.running || w.handle.done()) continue;
+    const Routine::promise_type& p = w.handle.promise();
+    if (p.wait == Routine::Wait::Routine && p.waits_for == id) Resume(w);
+  }
+}
+
+void RoutineScheduler::Step() {
+  ++depth_;
+  // Routines started during this pass are in the list but have already run up to their first wait.
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = *entries_[i];
+    if (e.stopped || e.running || e.handle.done()) continue;
+    if (Due(e)) Resume(e);
+  }
+  --depth_;
+  if (depth_ == 0) Sweep();
+}
+
+void RoutineScheduler::Sweep() {
+  bool any = false;
+  for (auto& e : entries_) {
+    if (!e->stopped || e->running) continue;
+    by_id_.erase(e->id);
+    e->handle.destroy();
+    e->handle = {};
+    any = true;
+  }
+  if (any)
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->handle; }),
+                   entries_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Owns every running timed routine and advances them once per frame in start order.
+// A routine that is stopped while it is running (it stops itself, or deactivates its own object)
+// is destroyed only after it suspends, so no coroutine frame is freed under its own feet.
+#pragma once
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/routine.h"
+
+namespace engine {
+
+struct Time;
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const Time& time) : time_(time) {}
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  // Runs the routine at once up to its first wait; returns a handle (not running if it ended already).
+  RoutineHandle Start(Routine routine, Component* owner);
+  void Stop(uint64_t id);
+  void StopAllOf(const Component* owner);
+  bool Running(uint64_t id) const;
+  size_t Count() const { return by_id_.size(); }
+
+  // One pass: resumes every routine whose wait is over, then frees the finished ones.
+  void Step();
+
+  // Used by the nested-routine awaiter: starts a child for the same owner as the running routine.
+  uint64_t StartChild(Routine::Handle child, uint64_t parent_id);
+  const Time& GetTime() const { return time_; }
+
+ private:
+  struct Entry {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    uint64_t id = 0;
+    bool stopped = false;
+    bool running = false;
+  };
+  RoutineHandle Start(Routine::Handle h, Component* owner);
+  Entry* Find(uint64_t id) const;
+  bool Due(const Entry& e) const;
+  void Resume(Entry& e);
+  void WakeWaitersOf(uint64_t id);
+  void Sweep();
+
+  const Time& time_;
+  uint64_t next_id_ = 1;
+  std::vector<std::unique_ptr<Entry>> entries_;  // start order
+  std::unordered_map<uint64_t, Entry*> by_id_;
+  int depth_ = 0;  // nested Step/Start calls; sweeping waits for the outermost
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// Broad phase: sort-and-sweep of axis-aligned boxes along z, the track axis, on which long
+// levels are long and boxes are spread thin. Relies on geometry.h for Aabb only.
+// Limits: one axis only, so a scene crowded in z (everything at one depth) degrades towards
+// O(n^2); the sorted order is kept between calls, which pays off when boxes move a little per step.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/geometry.h"
+
+namespace engine {
+
+class SweepAndPrune {
+ public:
+  // Boxes are indexed 0..n-1 by the caller. Writes every pair (i < j) whose boxes overlap
+  // (Aabb::Overlaps) into out, cleared first, sorted by (i, j). The count may change between calls.
+  // Small moves re-sort cheaply; a big reshuffle (new scene, boxes removed from the middle so that
+  // indices shift) falls back to a full sort. Boxes with NaN coordinates overlap nothing.
+  void FindPairs(std::span<const Aabb> boxes, std::vector<std::pair<uint32_t, uint32_t>>& out);
+
+ private:
+  struct Entry {
+    float min_z;
+    uint32_t index;
+  };
+
+  void UpdateOrder(std::span<const Aabb> boxes);
+  void SortPairs(std::size_t n, std::size_t count, std::vector<std::pair<uint32_t, uint32_t>>& out);
+
+  std::vector<Entry> order_;   // every index 0..n-1, sorted by min_z, kept between calls
+  std::vector<Aabb> sorted_;   // boxes copied in sweep order so the inner loop reads contiguously
+  std::vector<std::pair<uint32_t, uint32_t>> found_;  // scratch: pairs in sweep order, before sorting
+  std::vector<uint32_t> bucket_start_;                // counting sort of found_ by first index
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+// Position, rotation and scale of one game object in its parent's space, and the parent/child links.
+// World values are derived on demand by walking up the parent chain (hierarchies here are shallow,
+// so this is cheaper than keeping caches coherent). Angles are degrees; rotations compose like the
+// usual left-handed game convention: x right, y up, z forward, Euler order z, then x, then y.
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& Owner() const { return owner_; }
+
+  // Local space.
+  const glm::vec3& LocalPosition() const { return local_position_; }
+  const glm::quat& LocalRotation() const { return local_rotation_; }
+  const glm::vec3& LocalScale() const { return local_scale_; }
+  void SetLocalPosition(const glm::vec3& p) { local_position_ = p; }
+  void SetLocalRotation(const glm::quat& q) { local_rotation_ = glm::normalize(q); }
+  void SetLocalScale(const glm::vec3& s) { local_scale_ = s; }
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+
+  // World space.
+  glm::vec3 Position() const;
+  glm::quat Rotation() const;
+  glm::vec3 LossyScale() const;
+  void SetPosition(const glm::vec3& p);
+  void SetRotation(const glm::quat& q);
+  glm::vec3 EulerAngles() const;
+  void SetEulerAngles(const glm::vec3& degrees);
+  glm::mat4 LocalToWorld() const;
+  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+  glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(Rotation()) * world;
+  }
+
+  void Translate(const glm::vec3& world_delta) { SetPosition(Position() + world_delta); }
+  // Rotates by Euler degrees about the object's own axes.
+  void Rotate(const glm::vec3& degrees);
+  void LookAt(const glm::vec3& world_target, const glm::vec3& up = {0, 1, 0});
+
+  // Hierarchy. With keep_world the object stays where it is on screen; otherwise its local values are kept.
+  Transform* Parent() const { return parent_; }
+  void SetParent(Transform* parent, bool keep_world = true);
+  size_t ChildCount() const { return children_.size(); }
+  Transform& Child(size_t i) const { return *children_[i]; }
+  const std::vector<Transform*>& Children() const { return children_; }
+  size_t SiblingIndex() const;
+  void SetSiblingIndex(size_t index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
+  bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+  // "A/B/C" below this transform, matching child names; null when absent.
+  Transform* Find(std::string_view path) const;
+  Transform& Root();
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  void DetachFromParent();
+
+  GameObject& owner_;
+  glm::vec3 local_position_{0.0f};
+  glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 local_scale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+// Euler degrees (x, y, z) to a rotation applied z, then x, then y.
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+// The inverse of QuatFromEuler, each angle in [0, 360).
+glm::vec3 EulerFromQuat(const glm::quat& q);
+
+}  // namespace engine

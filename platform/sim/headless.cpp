@@ -1,0 +1,162 @@
+// The headless run loop and the prefs and check commands.
+#include "platform/sim/headless.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+
+#include "platform/engine/content_loader.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
+#include "platform/sim/event_log.h"
+
+namespace sim {
+namespace {
+
+// The shortest decimal that reads back as the same float, so 0.1f prints as 0.1.
+nlohmann::json FloatJson(float f) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, f);
+  return nlohmann::json::parse(std::string(buf, res.ptr), nullptr, false);
+}
+
+}  // namespace
+
+std::filesystem::path PrefsFile(const std::filesystem::path& d) { return d / "prefs.db"; }
+std::filesystem::path EventsFile(const std::filesystem::path& d) { return d / "events.jsonl"; }
+std::filesystem::path LogFile(const std::filesystem::path& d) { return d / "log.txt"; }
+
+int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out, std::ostream& err) {
+  // Everything that can be wrong with the input is found before anything runs.
+  ScriptActions actions;
+  if (hooks.add_actions) hooks.add_actions(actions);
+  Script script;
+  if (options.script) {
+    std::string error;
+    auto loaded = LoadScript(*options.script, actions, &error);
+    if (!loaded) {
+      err << "donut-sim: " << error << "\n";
+      return 2;
+    }
+    script = std::move(*loaded);
+  }
+  if (!(options.dt > 0) || options.dt > 1.0) {
+    err << "donut-sim: --dt must be above 0 and at most 1 second\n";
+    return 2;
+  }
+
+  std::error_code ec;
+  std::filesystem::create_directories(options.data_dir, ec);
+  if (ec) {
+    err << "donut-sim: cannot create data folder " << options.data_dir.string() << ": " << ec.message() << "\n";
+    return 1;
+  }
+  std::string error;
+  auto prefs = engine::Prefs::Open(PrefsFile(options.data_dir), &error);
+  if (!prefs) {
+    err << "donut-sim: " << error << "\n";
+    return 1;
+  }
+  if (!engine::OpenLogFile(LogFile(options.data_dir), &error) ||
+      !EventLog::Instance().Open(EventsFile(options.data_dir), &error)) {
+    err << "donut-sim: " << error << "\n";
+    return 1;
+  }
+
+  engine::ContentLoader content(options.content_dir);
+  if (!content.Open(&error)) {
+    err << "donut-sim: content " << options.content_dir.string() << ": " << error << "\n";
+    return 1;
+  }
+
+  int code = 0;
+  {
+    engine::EngineConfig config;
+    config.seed = options.seed;
+    engine::Engine eng(config);
+    eng.SetPrefs(prefs.get());
+    eng.SetContentSource(&content);
+    EventLog::Instance().SetClock([&eng] { return eng.GetTime().unscaled_time; });
+    if (hooks.on_engine_ready) hooks.on_engine_ready(eng);
+    engine::LogInfo("sim", "launch: seed " + std::to_string(options.seed));
+
+    if (!eng.LoadSceneNow(0, &error)) {
+      err << "donut-sim: " << error << "\n";
+      code = 1;
+    } else {
+      const double seconds = options.seconds.value_or(options.script ? script.LastStepTime() + 1.0 : 10.0);
+      // Frames are counted, not summed, so a run of S seconds is exactly round(S / dt) frames.
+      const auto frames = static_cast<int64_t>(std::llround(seconds / options.dt));
+      size_t next_step = 0;
+      int64_t frame = 0;
+      for (; frame < frames && !eng.QuitRequested(); ++frame) {
+        const double now = static_cast<double>(frame) * options.dt;
+        while (next_step < script.steps.size() && script.steps[next_step].at <= now + 1e-9)
+          actions.ApplyStep(eng, script.steps[next_step++]);
+        eng.Frame(static_cast<float>(options.dt));
+        if (!eng.LastSceneError().empty()) {
+          err << "donut-sim: " << eng.LastSceneError() << "\n";
+          code = 1;
+          break;
+        }
+      }
+      out << "donut-sim: ran " << frame << " frames (" << static_cast<double>(frame) * options.dt << " s), scene "
+          << eng.ActiveScene() << ", " << eng.ObjectCount() << " objects" << (eng.QuitRequested() ? ", quit" : "")
+          << "\n";
+    }
+    EventLog::Instance().SetClock(nullptr);
+  }
+  EventLog::Instance().Close();
+  engine::CloseLogFile();
+  return code;
+}
+
+int PrintPrefs(const std::filesystem::path& data_dir, std::ostream& out, std::ostream& err) {
+  const auto file = PrefsFile(data_dir);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    out << "{}\n";  // a fresh install has stored nothing yet
+    return 0;
+  }
+  std::string error;
+  auto prefs = engine::Prefs::Open(file, &error);
+  if (!prefs) {
+    err << "donut-sim: " << error << "\n";
+    return 1;
+  }
+  // The game's settings at the top level; another namespace's as an object under its name.
+  nlohmann::json all = nlohmann::json::object();
+  for (const engine::PrefEntry& e : prefs->All()) {
+    nlohmann::json value = std::visit(
+        [](const auto& v) -> nlohmann::json {
+          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) return FloatJson(v);
+          else return v;
+        },
+        e.value);
+    if (e.ns.empty()) all[e.key] = value;
+    else all[e.ns][e.key] = value;
+  }
+  out << all.dump(2) << "\n";
+  return 0;
+}
+
+int CheckContent(const std::filesystem::path& content_dir, const RunHooks& hooks, std::ostream& out,
+                 std::ostream& err) {
+  engine::ContentLoader content(content_dir);
+  if (hooks.add_validators) hooks.add_validators(content);
+  engine::LogOptions quiet;
+  quiet.to_stderr = false;  // the problems are printed below, once each
+  engine::SetLogOptions(quiet);
+  const auto problems = content.CheckAll();
+  engine::SetLogOptions({});
+  for (const auto& p : problems) out << p.ToString() << "\n";
+  if (problems.empty()) {
+    out << "content " << content_dir.string() << ": no problems\n";
+    return 0;
+  }
+  err << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << " in " << content_dir.string() << "\n";
+  return 1;
+}
+
+}  // namespace sim

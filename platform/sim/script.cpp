@@ -1,0 +1,142 @@
+// Script parsing and the built-in actions.
+#include "platform/sim/script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/pointer.h"
+
+namespace sim {
+namespace {
+
+using nlohmann::json;
+
+bool IsFraction(const json& v) { return v.is_number() && v.get<double>() >= 0.0 && v.get<double>() <= 1.0; }
+
+// Script coordinates are fractions of the screen from the top-left; the engine's are pixels from
+// the bottom-left.
+glm::vec2 ToPixels(const engine::Screen& screen, double x, double y) {
+  return {static_cast<float>(x * screen.width), static_cast<float>((1.0 - y) * screen.height)};
+}
+
+}  // namespace
+
+ScriptActions::ScriptActions() {
+  Add(
+      "pointer",
+      [](const json& s) -> std::string {
+        const json& kind = s["pointer"];
+        if (kind != "down" && kind != "move" && kind != "up") return "\"pointer\" is \"down\", \"move\" or \"up\"";
+        if (!s.contains("x") || !s.contains("y") || !IsFraction(s["x"]) || !IsFraction(s["y"]))
+          return "a pointer step needs \"x\" and \"y\" between 0 and 1";
+        return "";
+      },
+      [](engine::Engine& e, const json& s) {
+        engine::PointerEvent ev;
+        const std::string kind = s["pointer"].get<std::string>();
+        ev.kind = kind == "down" ? engine::PointerEvent::Kind::Down
+                  : kind == "up" ? engine::PointerEvent::Kind::Up
+                                 : engine::PointerEvent::Kind::Move;
+        ev.position = ToPixels(e.GetScreen(), s["x"].get<double>(), s["y"].get<double>());
+        e.GetInput().QueuePointer(ev);
+      });
+  Add(
+      "click",
+      [](const json& s) -> std::string {
+        if (!s["click"].is_string() || s["click"].get<std::string>().empty())
+          return "\"click\" is the path of an object, such as \"Canvas/Menu/Play\"";
+        return "";
+      },
+      [](engine::Engine& e, const json& s) {
+        const std::string path = s["click"].get<std::string>();
+        engine::GameObject* target = e.Find(path);
+        if (!target) {
+          engine::LogWarning("script", "click: no active object " + path);
+          return;
+        }
+        if (!engine::ClickObject(*target)) engine::LogWarning("script", "click: " + path + " does not take clicks");
+      });
+  Add(
+      "key",
+      [](const json& s) -> std::string { return s["key"] == "escape" ? "" : "\"key\" is \"escape\""; },
+      [](engine::Engine& e, const json&) {
+        e.GetInput().QueueKey(engine::Key::Escape, true);
+        e.GetInput().QueueKey(engine::Key::Escape, false);
+      });
+}
+
+void ScriptActions::Add(std::string name, Validate validate, Apply apply) {
+  actions_[std::move(name)] = {std::move(validate), std::move(apply)};
+}
+
+std::string ScriptActions::ValidateStep(const std::string& name, const json& step) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? "unknown action \"" + name + "\"" : it->second.validate(step);
+}
+
+void ScriptActions::ApplyStep(engine::Engine& engine, const ScriptStep& step) const {
+  auto it = actions_.find(step.action);
+  if (it != actions_.end()) it->second.apply(engine, step.step);
+}
+
+std::vector<std::string> ScriptActions::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [n, a] : actions_) names.push_back(n);
+  return names;
+}
+
+std::optional<Script> ParseScript(const std::string& text, const ScriptActions& actions, std::string* error) {
+  auto fail = [&](const std::string& message) -> std::optional<Script> {
+    if (error) *error = message;
+    return std::nullopt;
+  };
+  const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) return fail("script is not valid JSON");
+  if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array())
+    return fail("a script is {\"steps\": [{\"at\": seconds, ...}, ...]}");
+  for (const auto& [key, v] : doc.items())
+    if (key != "steps") return fail("unknown script key \"" + key + "\"");
+  Script script;
+  size_t index = 0;
+  for (const json& s : doc["steps"]) {
+    const std::string where = "step " + std::to_string(index++);
+    if (!s.is_object()) return fail(where + ": a step is an object");
+    if (!s.contains("at") || !s["at"].is_number() || !std::isfinite(s["at"].get<double>()) || s["at"].get<double>() < 0)
+      return fail(where + ": \"at\" must be a number of seconds, not negative");
+    std::string action;
+    for (const auto& [key, v] : s.items()) {
+      if (key == "at" || key == "x" || key == "y") continue;
+      if (!actions.Has(key)) return fail(where + ": unknown action \"" + key + "\"");
+      if (!action.empty()) return fail(where + ": one action per step (\"" + action + "\" and \"" + key + "\")");
+      action = key;
+    }
+    if (action.empty()) return fail(where + ": no action");
+    if (std::string problem = actions.ValidateStep(action, s); !problem.empty()) return fail(where + ": " + problem);
+    if ((s.contains("x") || s.contains("y")) && action != "pointer")
+      return fail(where + ": \"x\" and \"y\" belong to pointer steps");
+    script.steps.push_back({s["at"].get<double>(), action, s});
+  }
+  std::stable_sort(script.steps.begin(), script.steps.end(),
+                   [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
+  return script;
+}
+
+std::optional<Script> LoadScript(const std::filesystem::path& file, const ScriptActions& actions, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read script " + file.string();
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string message;
+  auto script = ParseScript(text.str(), actions, &message);
+  if (!script && error) *error = file.string() + ": " + message;
+  return script;
+}
+
+}  // namespace sim

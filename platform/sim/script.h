@@ -1,0 +1,57 @@
+// donut-sim scripts: {"steps": [{"at": seconds, ACTION...}, ...]}, steps applied in time order at the
+// start of the first frame whose unscaled time has reached "at". The action set is open: the engine's
+// (pointer, click, key) are built in, and later layers add theirs (clock, online, ...). A script is
+// validated whole before anything runs.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace sim {
+
+struct ScriptStep {
+  double at = 0;
+  std::string action;
+  nlohmann::json step;  // the whole step object
+};
+
+struct Script {
+  std::vector<ScriptStep> steps;  // sorted by time, stable for equal times
+  double LastStepTime() const { return steps.empty() ? 0.0 : steps.back().at; }
+};
+
+class ScriptActions {
+ public:
+  // Returns an empty string when the step is well formed, else what is wrong with it.
+  using Validate = std::function<std::string(const nlohmann::json& step)>;
+  using Apply = std::function<void(engine::Engine& engine, const nlohmann::json& step)>;
+
+  // The built-in actions: pointer, click, key.
+  ScriptActions();
+  void Add(std::string name, Validate validate, Apply apply);
+  bool Has(const std::string& name) const { return actions_.count(name) != 0; }
+  std::string ValidateStep(const std::string& name, const nlohmann::json& step) const;
+  void ApplyStep(engine::Engine& engine, const ScriptStep& step) const;
+  std::vector<std::string> Names() const;
+
+ private:
+  struct Action {
+    Validate validate;
+    Apply apply;
+  };
+  std::map<std::string, Action> actions_;
+};
+
+// Parses and validates a script; nullopt with one message naming the step when it is malformed.
+std::optional<Script> ParseScript(const std::string& text, const ScriptActions& actions, std::string* error);
+std::optional<Script> LoadScript(const std::filesystem::path& file, const ScriptActions& actions, std::string* error);
+
+}  // namespace sim
