@@ -13,6 +13,7 @@
 namespace engine {
 
 class Collider;
+class DebugGui;
 class Engine;
 class GameObject;
 class Transform;
@@ -23,6 +24,7 @@ enum HookBits : uint32_t {
   kHookUpdate = 1u << 1,
   kHookLateUpdate = 1u << 2,
   kHookTriggers = 1u << 3,
+  kHookGui = 1u << 4,
 };
 
 class Component : public EngineObject {
@@ -63,6 +65,8 @@ class Component : public EngineObject {
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
+  // The debug GUI pass (see Engine::RunGui).
+  virtual void OnGui(DebugGui&) {}
 
  private:
   friend class Engine;
@@ -91,6 +95,7 @@ constexpr uint32_t HooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>) m |= kHookTriggers;
   if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>) m |= kHookTriggers;
   if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>) m |= kHookTriggers;
+  if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Component::*)(DebugGui&)>) m |= kHookGui;
   return m;
 }
 

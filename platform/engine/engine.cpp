@@ -91,7 +91,7 @@ void Engine::Frame(float unscaled_dt) {
     pending_scene_ = -1;
     SwitchScene(index);
   }
-  for (auto* list : {&fixed_updaters_, &updaters_, &late_updaters_})
+  for (auto* list : {&fixed_updaters_, &updaters_, &late_updaters_, &gui_drawers_})
     list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
 }
 
@@ -115,6 +115,10 @@ void Engine::RunFixedSteps() {
     time_.in_fixed_step = false;
   }
   if (fixed_accumulator_ < 0) fixed_accumulator_ = 0;
+}
+
+void Engine::RunGui(DebugGui& gui) {
+  Visit(gui_drawers_, [&gui](Component& c) { c.OnGui(gui); });
 }
 
 // ---- Objects and components --------------------------------------------------------------------
@@ -143,6 +147,7 @@ void Engine::RegisterComponent(Component& c) {
   if (c.hooks_ & kHookFixedUpdate) fixed_updaters_.push_back(&c);
   if (c.hooks_ & kHookUpdate) updaters_.push_back(&c);
   if (c.hooks_ & kHookLateUpdate) late_updaters_.push_back(&c);
+  if (c.hooks_ & kHookGui) gui_drawers_.push_back(&c);
 }
 
 void Engine::ActivateComponents(GameObject& object) {
@@ -369,7 +374,7 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::UnlinkAll(const std::vector<Component*>& dying) {
   if (dying.empty()) return;
   const std::unordered_set<Component*> set(dying.begin(), dying.end());
-  for (auto* list : {&fixed_updaters_, &updaters_, &late_updaters_})
+  for (auto* list : {&fixed_updaters_, &updaters_, &late_updaters_, &gui_drawers_})
     for (Component*& c : *list)
       if (c && set.count(c)) c = nullptr;
 }

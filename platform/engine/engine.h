@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/device.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/random.h"
@@ -17,6 +18,7 @@
 
 namespace engine {
 
+class DebugGui;
 class Physics;
 class Prefs;
 class Engine;
@@ -48,6 +50,7 @@ struct Screen {
   int width = 1080;
   int height = 1920;
   int refresh_rate = 60;
+  float dpi = 420;
 };
 
 struct EngineConfig {
@@ -113,6 +116,10 @@ class Engine {
   int SceneCount() const { return scene_source_ ? scene_source_->SceneCount() : 0; }
   const std::string& LastSceneError() const { return last_scene_error_; }
 
+  // The immediate-mode debug GUI pass: every active, enabled component's OnGui, in registration
+  // order. Front ends call it after Frame() (the desktop draws it; donut-sim lets scripts click it).
+  void RunGui(DebugGui& gui);
+
   // Application events, delivered to every awake component on an active object.
   void SetPaused(bool paused);
   void SetFocus(bool focused);
@@ -126,6 +133,7 @@ class Engine {
   Random& GetRandom() { return random_; }
   Input& GetInput() { return input_; }
   Screen& GetScreen() { return screen_; }
+  Device& GetDevice() { return device_; }
   RoutineScheduler& Routines() { return routines_; }
   Physics& GetPhysics() { return *physics_; }
   // The stored settings; set by the front end (an in-memory store until then).
@@ -160,6 +168,7 @@ class Engine {
   Random random_;
   Input input_;
   Screen screen_;
+  Device device_;
   RoutineScheduler routines_{time_};
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Prefs> own_prefs_;
@@ -168,7 +177,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   // Components that override a step hook, in registration order; null entries are swept at frame end.
-  std::vector<Component*> fixed_updaters_, updaters_, late_updaters_;
+  std::vector<Component*> fixed_updaters_, updaters_, late_updaters_, gui_drawers_;
   std::vector<Ref<Component>> start_queue_;
   std::vector<Ref<GameObject>> destroy_objects_;
   std::vector<Ref<Component>> destroy_components_;

@@ -30,7 +30,8 @@ class Prefs {
   // sound settings database is never modified: the result is nullptr and *error (if given)
   // gets one line naming the file and the fault.
   static std::unique_ptr<Prefs> Open(const std::filesystem::path& file, std::string* error);
-  // Same behaviour without a file; nothing outlives the object.
+  // Same behaviour without a file; nothing outlives the object. Fails (nullptr) only when
+  // SQLite cannot allocate memory.
   static std::unique_ptr<Prefs> InMemory();
 
   ~Prefs();
