@@ -72,6 +72,7 @@ void BM_SweepMovingTrack(benchmark::State& state) {
   }
   state.counters["pairs_per_step"] = benchmark::Counter(static_cast<double>(total) / static_cast<double>(state.iterations()));
 }
+// The second size packs five boxes per metre of track, to show how crowding in z costs.
 BENCHMARK(BM_SweepMovingTrack)->Args({2000, 500})->Args({10000, 2500});
 
 // Same scene without the kept order: what the incremental re-sort saves.

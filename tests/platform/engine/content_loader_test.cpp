@@ -1,0 +1,247 @@
+// Scene and template loading: fields and references are set before any hook runs, template
+// instances take overrides, and every kind of bad content names its file, object path and field.
+#include "platform/engine/content_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace engine {
+namespace {
+
+enum class Flavour { Plain, Glazed };
+
+struct Topping {
+  std::string name;
+  int count = 0;
+};
+
+// Records what its fields held when Awake ran.
+struct Probe : Component {
+  int count = 0;
+  float speed = 0;
+  std::string label;
+  glm::vec3 offset{0};
+  glm::vec4 colour{0};
+  Flavour flavour = Flavour::Plain;
+  std::vector<int> steps;
+  std::vector<Topping> toppings;
+  Ref<GameObject> target;
+  Ref<Probe> partner;
+  TemplateRef spawn;
+  AnimationCurve curve;
+
+  bool target_set_at_awake = false;
+  int count_at_awake = -1;
+  void Awake() override {
+    target_set_at_awake = static_cast<bool>(target);
+    count_at_awake = count;
+  }
+};
+
+struct Other : Component {};
+
+class ContentLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registry_.Enum<Flavour>("Flavour", {{"Plain", 0}, {"Glazed", 1}});
+    registry_.Struct<Topping>("Topping").Field("name", &Topping::name).Field("count", &Topping::count);
+    registry_.Component<Probe>("Probe")
+        .Field("count", &Probe::count)
+        .Field("speed", &Probe::speed)
+        .Field("label", &Probe::label)
+        .Field("offset", &Probe::offset)
+        .Field("colour", &Probe::colour)
+        .Field("flavour", &Probe::flavour)
+        .Field("steps", &Probe::steps)
+        .Field("toppings", &Probe::toppings)
+        .Field("target", &Probe::target)
+        .Field("partner", &Probe::partner)
+        .Field("spawn", &Probe::spawn)
+        .Field("curve", &Probe::curve);
+    registry_.Component<Other>("Other");
+    dir_.Write("build.json", R"({"scenes": ["scenes/main.json"]})");
+  }
+
+  // Loads scenes/main.json with the given text; returns the error ("" on success).
+  std::string LoadScene(const std::string& scene) {
+    dir_.Write("scenes/main.json", scene);
+    loader_ = std::make_unique<ContentLoader>(dir_.Path(), registry_);
+    std::string error;
+    if (!loader_->Open(&error)) return error;
+    engine_.SetContentSource(loader_.get());
+    engine_.LoadSceneNow(0, &error);
+    return error;
+  }
+
+  testing_support::TempDir dir_;
+  ComponentRegistry registry_;
+  Engine engine_;
+  std::unique_ptr<ContentLoader> loader_;
+};
+
+TEST_F(ContentLoaderTest, FieldsAndReferencesAreSetBeforeAwake) {
+  ASSERT_EQ(LoadScene(R"({"objects": [
+    {"name": "A", "position": [1, 2, 3], "components": [{"type": "Probe", "count": 7, "speed": 2.5,
+      "label": "hi", "offset": [0, 1, 0], "colour": "#ff000080", "flavour": "Glazed", "steps": [1, 2, 3],
+      "toppings": [{"name": "sprinkles", "count": 4}], "target": {"ref": "B/C"},
+      "partner": {"ref": "B/C"}, "curve": [[0, 0, 1, 1], [1, 1, 1, 1]]}]},
+    {"name": "B", "children": [{"name": "C", "components": [{"type": "Other"}, {"type": "Probe"}]}]}
+  ]})"),
+            "");
+  GameObject* a = engine_.Find("A");
+  ASSERT_NE(a, nullptr);
+  const Probe* p = a->GetComponent<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->target_set_at_awake);
+  EXPECT_EQ(p->count_at_awake, 7);
+  EXPECT_FLOAT_EQ(p->speed, 2.5f);
+  EXPECT_EQ(p->label, "hi");
+  EXPECT_EQ(p->offset, glm::vec3(0, 1, 0));
+  EXPECT_NEAR(p->colour.a, 128.0f / 255.0f, 1e-6);
+  EXPECT_EQ(p->flavour, Flavour::Glazed);
+  EXPECT_EQ(p->steps, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(p->toppings.size(), 1u);
+  EXPECT_EQ(p->toppings[0].count, 4);
+  EXPECT_EQ(p->target.Get(), engine_.Find("B/C"));
+  EXPECT_EQ(p->partner.Get(), engine_.Find("B/C")->GetComponent<Probe>());
+  EXPECT_FLOAT_EQ(p->curve.Evaluate(0.5f), 0.5f);
+  EXPECT_EQ(a->Xform().Position(), glm::vec3(1, 2, 3));
+}
+
+TEST_F(ContentLoaderTest, TemplateInstancesTakeOverridesAndResolveTheirOwnReferences) {
+  dir_.Write("templates/donut.json", R"({"object": {"name": "Donut", "components": [
+      {"type": "Probe", "count": 1, "target": {"ref": "Icing"}}],
+    "children": [{"name": "Icing", "components": [{"type": "Probe", "label": "plain"}]}]}})");
+  ASSERT_EQ(LoadScene(R"({"objects": [
+    {"name": "Track", "children": [
+      {"template": "templates/donut", "name": "D1", "position": [0, 0, 5],
+       "overrides": {"Probe": {"count": 9}, "Icing:Probe": {"label": "pink"}}},
+      {"template": "templates/donut", "name": "D2", "overrides": {"Icing": {"active": false}}}
+    ]}]})"),
+            "");
+  GameObject* d1 = engine_.Find("Track/D1");
+  ASSERT_NE(d1, nullptr);
+  EXPECT_EQ(d1->GetComponent<Probe>()->count, 9);
+  EXPECT_EQ(d1->GetComponent<Probe>()->count_at_awake, 9);
+  EXPECT_EQ(d1->GetComponent<Probe>()->target.Get(), engine_.Find("Track/D1/Icing"));
+  EXPECT_EQ(engine_.Find("Track/D1/Icing")->GetComponent<Probe>()->label, "pink");
+  EXPECT_EQ(d1->Xform().Position(), glm::vec3(0, 0, 5));
+  EXPECT_EQ(engine_.Find("Track/D2/Icing"), nullptr);  // inactive
+  EXPECT_NE(engine_.Find("Track/D2/Icing", true), nullptr);
+}
+
+TEST_F(ContentLoaderTest, RuntimeInstantiateAndAsyncLoad) {
+  dir_.Write("templates/coin.json", R"({"object": {"name": "Coin", "components": [{"type": "Probe", "count": 3}]}})");
+  ASSERT_EQ(LoadScene(R"({"objects": [{"name": "Root"}]})"), "");
+  GameObject* coin = engine_.Instantiate("templates/coin", &engine_.Find("Root")->Xform());
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->GetComponent<Probe>()->count_at_awake, 3);
+  EXPECT_EQ(coin->Xform().Parent(), &engine_.Find("Root")->Xform());
+
+  auto load = engine_.LoadTemplateAsync("templates/coin");
+  EXPECT_FALSE(load->done);  // not in the frame it was asked in
+  engine_.Frame(1.0f / 60);
+  EXPECT_TRUE(load->done);
+  EXPECT_TRUE(load->ok);
+  auto missing = engine_.LoadTemplateAsync("templates/nothing");
+  engine_.Frame(1.0f / 60);
+  EXPECT_TRUE(missing->done);
+  EXPECT_FALSE(missing->ok);
+  EXPECT_NE(missing->error.find("templates/nothing"), std::string::npos);
+  EXPECT_EQ(engine_.Instantiate("templates/nothing"), nullptr);
+}
+
+struct BadCase {
+  const char* what;
+  const char* scene;
+  std::vector<std::string> expected;  // each must appear in the error
+};
+
+class ContentErrors : public ContentLoaderTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(ContentErrors, NameTheFileObjectAndField) {
+  const BadCase& c = GetParam();
+  dir_.Write("templates/loop.json", R"({"object": {"name": "Loop", "children": [{"template": "templates/loop"}]}})");
+  dir_.Write("templates/ok.json", R"({"object": {"name": "Ok", "components": [{"type": "Probe"}]}})");
+  const std::string error = LoadScene(c.scene);
+  ASSERT_FALSE(error.empty()) << c.what;
+  for (const std::string& part : c.expected) EXPECT_NE(error.find(part), std::string::npos) << c.what << ": " << error;
+  EXPECT_EQ(engine_.ObjectCount(), 0u) << "a scene with an error is not built";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContentErrors,
+    ::testing::Values(
+        BadCase{"unknown component", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+                {"scenes/main.json", "A/B", "Nope", "unknown component type"}},
+        BadCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "cont": 1}]}]})",
+                {"scenes/main.json", "A", "Probe.cont", "unknown field"}},
+        BadCase{"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "seven"}]}]})",
+                {"A", "Probe.count", "whole number"}},
+        BadCase{"bad enum", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "flavour": "Burnt"}]}]})",
+                {"Probe.flavour", "Burnt", "Plain, Glazed"}},
+        BadCase{"bad array element", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "steps": [1, "x"]}]}]})",
+                {"Probe.steps[1]"}},
+        BadCase{"bad record field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "toppings": [{"nam": "x"}]}]}]})",
+                {"Probe.toppings[0].nam", "unknown field of Topping"}},
+        BadCase{"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": {"ref": "Z/Y"}}]}]})",
+                {"A", "Probe.target", "Z/Y"}},
+        BadCase{"reference to an object without the component",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "partner": {"ref": "B"}}]}, {"name": "B"}]})",
+                {"Probe.partner", "no component"}},
+        BadCase{"missing template", R"({"objects": [{"template": "templates/gone"}]})", {"templates/gone"}},
+        BadCase{"missing template field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spawn": "templates/gone"}]}]})",
+                {"Probe.spawn", "templates/gone"}},
+        BadCase{"template places itself", R"({"objects": [{"template": "templates/loop"}]})", {"templates/loop.json", "too deep"}},
+        BadCase{"override of a missing child", R"({"objects": [{"template": "templates/ok", "overrides": {"Hat:Probe": {"count": 1}}}]})",
+                {"Ok", "Hat"}},
+        BadCase{"override of a missing component", R"({"objects": [{"template": "templates/ok", "overrides": {"Other": {}}}]})",
+                {"Ok", "Other", "no component"}},
+        BadCase{"unknown object key", R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", {"A", "positon", "unknown object key"}},
+        BadCase{"vector of the wrong size", R"({"objects": [{"name": "A", "position": [0, 0]}]})", {"A", "position", "[x, y, z]"}},
+        BadCase{"not JSON", R"({"objects": [)", {"scenes/main.json", "not valid JSON"}},
+        BadCase{"no objects list", R"({"things": []})", {"scenes/main.json", "objects"}}),
+    [](const ::testing::TestParamInfo<BadCase>& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+// A failed scene runs no hook at all: not even Awake of the objects that were fine.
+struct HookCounter : Component {
+  static inline int hooks = 0;
+  void Awake() override { ++hooks; }
+  void OnDestroy() override { ++hooks; }
+};
+
+TEST_F(ContentLoaderTest, AFailedSceneRunsNoHookAndKeepsThePersistentObjects) {
+  registry_.Component<HookCounter>("HookCounter");
+  GameObject& kept = engine_.CreateObject("Kept");
+  engine_.DontDestroyOnLoad(kept);
+  HookCounter::hooks = 0;
+  const std::string error = LoadScene(R"({"objects": [{"name": "Fine", "components": [{"type": "HookCounter"}]},
+                                                      {"name": "Bad", "components": [{"type": "Nope"}]}]})");
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(HookCounter::hooks, 0);
+  EXPECT_EQ(engine_.ObjectCount(), 1u);
+  EXPECT_NE(engine_.Find("Kept"), nullptr);
+}
+
+TEST_F(ContentLoaderTest, CheckAllReportsEveryProblemWithItsPlace) {
+  dir_.Write("scenes/main.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": true}]}]})");
+  dir_.Write("templates/bad.json", R"({"object": {"name": "T", "children": [{"name": "U", "components": [{"type": "Nope"}]}]}})");
+  dir_.Write("profiles/broken.json", "{nope");
+  ContentLoader loader(dir_.Path(), registry_);
+  const auto problems = loader.CheckAll();
+  std::string all;
+  for (const auto& p : problems) all += p.ToString() + "\n";
+  EXPECT_NE(all.find("scenes/main.json: A: Probe.count"), std::string::npos) << all;
+  EXPECT_NE(all.find("templates/bad.json: T/U: Nope"), std::string::npos) << all;
+  EXPECT_NE(all.find("profiles/broken.json"), std::string::npos) << all;
+  EXPECT_EQ(problems.size(), 3u) << all;
+}
+
+}  // namespace
+}  // namespace engine
