@@ -127,15 +127,20 @@ void Physics::Integrate(float dt) {
 }
 
 void Physics::FindContacts(std::vector<Contact>& out) {
+  // Bounds and bodies once per collider and step, not once per candidate pair.
   bounds_scratch_.clear();
-  for (Collider* c : colliders_) bounds_scratch_.push_back(c->WorldBounds());
+  bodies_scratch_.clear();
+  for (Collider* c : colliders_) {
+    bounds_scratch_.push_back(c->WorldBounds());
+    bodies_scratch_.push_back(c->AttachedBody());
+  }
   sweep_.FindPairs(bounds_scratch_, pairs_scratch_);
   for (auto [ia, ib] : pairs_scratch_) {
     Collider* a = colliders_[ia];
     Collider* b = colliders_[ib];
     if (!a->is_trigger && !b->is_trigger) continue;
-    Rigidbody* body_a = a->AttachedBody();
-    Rigidbody* body_b = b->AttachedBody();
+    Rigidbody* body_a = bodies_scratch_[ia];
+    Rigidbody* body_b = bodies_scratch_[ib];
     if (!body_a && !body_b) continue;
     if (body_a && body_a == body_b) continue;  // parts of one body do not touch each other
     if (&a->Owner() == &b->Owner()) continue;

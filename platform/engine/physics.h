@@ -118,6 +118,7 @@ class Physics {
   std::vector<Contact> contacts_;  // current contacts, sorted
   SweepAndPrune sweep_;
   std::vector<Aabb> bounds_scratch_;
+  std::vector<Rigidbody*> bodies_scratch_;
   std::vector<std::pair<uint32_t, uint32_t>> pairs_scratch_;
 };
 
