@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/register.h"
+#include "monetization/register.h"
 #include "platform/engine/registry.h"
 #include "platform/sim/headless.h"
 
@@ -34,7 +36,12 @@ bool ParseU64(std::string_view s, uint64_t& out) {
   return ec == std::errc() && ptr == s.data() + s.size();
 }
 
-void RegisterAll() { engine::RegisterEngineComponents(engine::ComponentRegistry::Global()); }
+void RegisterAll() {
+  auto& registry = engine::ComponentRegistry::Global();
+  engine::RegisterEngineComponents(registry);
+  monetization::RegisterMonetizationComponents(registry);
+  game::RegisterGameComponents(registry);
+}
 
 }  // namespace
 

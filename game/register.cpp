@@ -1,0 +1,10 @@
+// Every game module's registration, in one place so that content can name any game type.
+#include "game/register.h"
+
+#include "platform/engine/registry.h"
+
+namespace game {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) { (void)registry; }
+
+}  // namespace game
