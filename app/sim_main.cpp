@@ -9,6 +9,7 @@
 #include "game/register.h"
 #include "monetization/register.h"
 #include "platform/engine/registry.h"
+#include "platform/register.h"
 #include "platform/sim/headless.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  donut-sim run --data DIR [--content DIR] [--seed N] [--script FILE] [--seconds S] [--dt S]\n"
+    "                [--profile NAME]   (content/profiles/NAME.json; default: default)\n"
     "  donut-sim prefs --data DIR\n"
     "  donut-sim check [--content DIR]\n";
 
@@ -38,7 +40,7 @@ bool ParseU64(std::string_view s, uint64_t& out) {
 
 void RegisterAll() {
   auto& registry = engine::ComponentRegistry::Global();
-  engine::RegisterEngineComponents(registry);
+  platform::RegisterPlatformComponents(registry);
   monetization::RegisterMonetizationComponents(registry);
   game::RegisterGameComponents(registry);
 }
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
       double s;
       if (!ParseDouble(value, s) || !(s >= 0)) return Usage("--seconds takes a number of seconds");
       options.seconds = s;
+    } else if (flag == "--profile" && runs) {
+      options.profile = std::string(value);
     } else if (flag == "--dt" && runs) {
       if (!ParseDouble(value, options.dt) || !(options.dt > 0) || options.dt > 1)
         return Usage("--dt takes a frame time above 0 and at most 1 second");

@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "platform/engine/log.h"
+#include "platform/engine/material.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/prefs.h"
 
@@ -30,6 +31,13 @@ Engine* g_current = nullptr;
 // second of 1/60 s frames from turning into 49 through rounding.
 constexpr double kStepSlack = 1e-7;
 
+// True when an object above this one is being destroyed: that destruction covers this one too.
+bool AncestorDestroyPending(const GameObject& object) {
+  for (const Transform* t = object.Xform().Parent(); t; t = t->Parent())
+    if (t->Owner().DestroyPending()) return true;
+  return false;
+}
+
 }  // namespace
 
 Engine* Engine::Current() { return g_current; }
@@ -38,18 +46,26 @@ Engine::Engine(const EngineConfig& config) : random_(config.seed), physics_(std:
   time_.fixed_delta_time = config.fixed_delta_time;
   own_prefs_ = Prefs::InMemory();
   prefs_ = own_prefs_.get();
+  materials_ = std::make_unique<MaterialLibrary>(this);
+  previous_current_ = g_current;
   g_current = this;
 }
 
 Engine::~Engine() {
-  // Everything gets its disable and destroy calls, as on a quit.
+  // Everything gets its disable and destroy calls, as on a quit. Going through the queue lets a
+  // destroy hook destroy other objects without one being freed while still listed as a root.
+  ProcessDestroys();
   while (!roots_.empty()) {
-    DestroyNow(*roots_.back());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroy_pending_; }),
-                   objects_.end());
+    GameObject& root = *roots_.back();
+    if (root.destroy_pending_)
+      DestroyNow(root);  // marked by a hook but not queued: nothing else would reach it
+    else
+      Destroy(root);
+    ProcessDestroys();
   }
   objects_.clear();
-  if (g_current == this) g_current = nullptr;
+  // A scratch engine (content checks) hands Current() back to the one that was running.
+  if (g_current == this) g_current = previous_current_;
 }
 
 void Engine::SetPrefs(Prefs* prefs) { prefs_ = prefs ? prefs : own_prefs_.get(); }
@@ -106,14 +122,17 @@ void Engine::Visit(std::vector<Component*>& list, Fn&& call) {
 void Engine::RunFixedSteps() {
   fixed_accumulator_ += time_.delta_time;
   const double step = time_.fixed_delta_time;
+  const float frame_delta = time_.delta_time;
   while (step > 0 && fixed_accumulator_ + kStepSlack >= step) {
     fixed_accumulator_ -= step;
     time_.in_fixed_step = true;
+    time_.delta_time = time_.fixed_delta_time;  // what game code reads inside a step
     time_.fixed_time += step;
     Visit(fixed_updaters_, [](Component& c) { c.FixedUpdate(); });
     physics_->Step(time_.fixed_delta_time);
     time_.in_fixed_step = false;
   }
+  time_.delta_time = frame_delta;
   if (fixed_accumulator_ < 0) fixed_accumulator_ = 0;
 }
 
@@ -306,19 +325,22 @@ void Engine::ProcessDestroys() {
   while (!destroy_objects_.empty() || !destroy_components_.empty()) {
     std::vector<Ref<GameObject>> objects;
     objects.swap(destroy_objects_);
+    // An object (or component) below one being destroyed is left to that destruction, so that
+    // asking for both in one frame calls each hook once.
     for (auto& r : objects)
-      if (GameObject* o = r.Get()) DestroyNow(*o);
+      if (GameObject* o = r.Get(); o && !AncestorDestroyPending(*o)) DestroyNow(*o);
     std::vector<Ref<Component>> comps;
     comps.swap(destroy_components_);
     for (auto& r : comps)
-      if (Component* c = r.Get()) DestroyComponentNow(*c);
+      if (Component* c = r.Get(); c && !c->owner_->destroy_pending_ && !AncestorDestroyPending(*c->owner_))
+        DestroyComponentNow(*c);
   }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroy_pending_; }),
                  objects_.end());
 }
 
 void Engine::DestroyNow(GameObject& object) {
-  // Subtree in pre-order: the object, then its children in order.
+  // Subtree breadth first: the object, then its children in order, then theirs.
   std::vector<GameObject*> subtree{&object};
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* c : subtree[i]->transform_.Children()) subtree.push_back(&c->Owner());

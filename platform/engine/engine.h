@@ -19,6 +19,7 @@
 namespace engine {
 
 class DebugGui;
+class MaterialLibrary;
 class Physics;
 class Prefs;
 class Engine;
@@ -139,6 +140,8 @@ class Engine {
   // The stored settings; set by the front end (an in-memory store until then).
   Prefs& GetPrefs() { return *prefs_; }
   void SetPrefs(Prefs* prefs);
+  // Materials, textures and render settings (material.h).
+  MaterialLibrary& Materials() { return *materials_; }
 
   // Counts for tests and tools.
   size_t ObjectCount() const { return objects_.size(); }
@@ -173,6 +176,7 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Prefs> own_prefs_;
   Prefs* prefs_ = nullptr;
+  std::unique_ptr<MaterialLibrary> materials_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
@@ -199,6 +203,7 @@ class Engine {
   bool paused_ = false;
   bool focused_ = true;
   bool quit_requested_ = false;
+  Engine* previous_current_ = nullptr;
 };
 
 }  // namespace engine

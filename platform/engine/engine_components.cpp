@@ -1,6 +1,11 @@
 // Registration of the engine's own component types for content files.
+#include "platform/engine/animator.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/particles.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/render.h"
+#include "platform/engine/ui.h"
 
 namespace engine {
 
@@ -18,6 +23,11 @@ void RegisterEngineComponents(ComponentRegistry& r) {
       .Field("use_gravity", &Rigidbody::use_gravity)
       .Field("velocity", &Rigidbody::velocity)
       .Field("constraints", &Rigidbody::constraints);
+  RegisterRenderComponents(r);
+  RegisterAnimatorComponents(r);
+  RegisterParticleComponents(r);
+  RegisterAudioComponents(r);
+  RegisterUiComponents(r);
 }
 
 }  // namespace engine

@@ -18,7 +18,17 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uin
   c.type_name_ = std::move(type_name);
   components_.push_back(std::move(component));
   engine_.RegisterComponent(c);
-  if (placed_ && active_in_hierarchy_) engine_.ActivateComponents(*this);
+  // Wakes the new component only: when this runs inside another component's awake call, that
+  // component's enable call must wait until its awake has returned (the activation under way makes it).
+  if (placed_ && active_in_hierarchy_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (active_in_hierarchy_ && c.enabled_ && !c.enable_called_ && !c.destroy_pending_) {
+      c.enable_called_ = true;
+      c.OnEnable();
+      engine_.QueueStart(c);
+    }
+  }
   return c;
 }
 
@@ -44,7 +54,8 @@ void GameObject::RefreshActive() {
 }
 
 void GameObject::OnHierarchyChanged(bool was_active) {
-  if (!placed_) return;
+  // The roots list is kept for batched objects too (they are listed from creation); only the
+  // enable and disable calls wait until the batch places them.
   auto& roots = engine_.roots_;
   const bool is_root = transform_.Parent() == nullptr;
   auto it = std::find(roots.begin(), roots.end(), this);
@@ -53,7 +64,7 @@ void GameObject::OnHierarchyChanged(bool was_active) {
   // Persistence follows the root: an object moved under a kept root is kept, and vice versa.
   persistent_ = transform_.Root().Owner().persistent_;
   (void)was_active;
-  RefreshActive();
+  if (placed_) RefreshActive();
 }
 
 size_t GameObject::RootIndex() const {

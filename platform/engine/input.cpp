@@ -8,12 +8,17 @@ void Input::BeginFrame() {
   for (int i = 0; i < kKeyCount; ++i) keys_down_[i] = keys_up_[i] = false;
   frame_pointer_.swap(queued_pointer_);
   queued_pointer_.clear();
+  // The primary pointer is the one that went down while none was held; other fingers do not move
+  // or release it.
   for (const PointerEvent& e : frame_pointer_) {
+    const bool primary = !held_ || e.pointer_id == primary_id_;
+    if (!primary) continue;
     position_ = e.position;
-    if (e.kind == PointerEvent::Kind::Down) {
+    if (e.kind == PointerEvent::Kind::Down && !held_) {
       held_ = true;
       pressed_ = true;
-    } else if (e.kind == PointerEvent::Kind::Up) {
+      primary_id_ = e.pointer_id;
+    } else if (e.kind == PointerEvent::Kind::Up && held_) {
       held_ = false;
       released_ = true;
     }

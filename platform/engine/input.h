@@ -45,6 +45,7 @@ class Input {
   std::vector<PointerEvent> queued_pointer_, frame_pointer_;
   std::vector<KeyEvent> queued_keys_;
   bool held_ = false, pressed_ = false, released_ = false;
+  int primary_id_ = 0;
   glm::vec2 position_{0};
   bool keys_[kKeyCount] = {}, keys_down_[kKeyCount] = {}, keys_up_[kKeyCount] = {};
 };

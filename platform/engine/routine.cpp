@@ -76,6 +76,12 @@ Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Rout
 }
 
 bool Routine::promise_type::NestedAwaiter::await_suspend(std::coroutine_handle<>) {
+  if (!promise->scheduler->Running(promise->id)) {
+    // The parent was stopped while it ran (it deactivated its own object, say) and is freed once it
+    // suspends; a child started now would outlive it.
+    child.destroy();
+    return true;
+  }
   const uint64_t child_id = promise->scheduler->StartChild(child, promise->id);
   if (!promise->scheduler->Running(child_id)) return false;  // ended without waiting: carry on
   promise->wait = Wait::Routine;
@@ -91,12 +97,13 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) { return Start(routine.Release(), owner); }
 
-RoutineHandle RoutineScheduler::Start(Routine::Handle h, Component* owner) {
+RoutineHandle RoutineScheduler::Start(Routine::Handle h, Component* owner, uint64_t parent) {
   if (!h) return {};
   auto entry = std::make_unique<Entry>();
   entry->handle = h;
   entry->owner = owner;
   entry->id = next_id_++;
+  entry->parent = parent;
   h.promise().scheduler = this;
   h.promise().id = entry->id;
   Entry& e = *entry;
@@ -112,7 +119,7 @@ RoutineHandle RoutineScheduler::Start(Routine::Handle h, Component* owner) {
 
 uint64_t RoutineScheduler::StartChild(Routine::Handle child, uint64_t parent_id) {
   const Entry* parent = Find(parent_id);
-  return Start(child, parent ? parent->owner : nullptr).Id();
+  return Start(child, parent ? parent->owner : nullptr, parent_id).Id();
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) const {
@@ -128,8 +135,15 @@ bool RoutineScheduler::Running(uint64_t id) const {
 void RoutineScheduler::Stop(uint64_t id) {
   Entry* e = Find(id);
   if (!e || e->stopped) return;
-  e->stopped = true;
+  MarkStopped(*e);
   if (depth_ == 0) Sweep();
+}
+
+void RoutineScheduler::MarkStopped(Entry& e) {
+  // Nested routines exist only for the routine awaiting them.
+  e.stopped = true;
+  for (auto& child : entries_)
+    if (child->parent == e.id && !child->stopped) MarkStopped(*child);
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {

@@ -38,10 +38,12 @@ class RoutineScheduler {
     Routine::Handle handle;
     Component* owner = nullptr;
     uint64_t id = 0;
+    uint64_t parent = 0;  // the routine awaiting this one as a nested routine; stopping it stops this
     bool stopped = false;
     bool running = false;
   };
-  RoutineHandle Start(Routine::Handle h, Component* owner);
+  RoutineHandle Start(Routine::Handle h, Component* owner, uint64_t parent = 0);
+  void MarkStopped(Entry& e);
   Entry* Find(uint64_t id) const;
   bool Due(const Entry& e) const;
   void Resume(Entry& e);

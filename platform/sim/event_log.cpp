@@ -3,6 +3,14 @@
 
 namespace sim {
 
+std::string LoggedEvent::Kind() const { return Text("kind"); }
+
+std::string LoggedEvent::Text(std::string_view key) const {
+  auto it = line.find(key);
+  if (it == line.end() || !it->is_string()) return {};
+  return it->get<std::string>();
+}
+
 EventLog& EventLog::Instance() {
   static EventLog log;
   return log;
@@ -27,19 +35,33 @@ void EventLog::Close() {
 void EventLog::SetClock(std::function<double()> clock) {
   std::lock_guard lock(mutex_);
   clock_ = std::move(clock);
+  clock_thread_ = std::this_thread::get_id();
+  last_time_.store(clock_ ? clock_() : 0.0);
 }
 
-void EventLog::Write(std::string_view service, std::string_view event, nlohmann::json params) {
+void EventLog::SampleClock() {
   std::lock_guard lock(mutex_);
+  Now();
+}
+
+// Called under the lock.
+double EventLog::Now() {
+  if (clock_ && std::this_thread::get_id() == clock_thread_) last_time_.store(clock_());
+  return last_time_.load();
+}
+
+void EventLog::Write(std::string_view service, nlohmann::ordered_json fields) {
+  std::lock_guard lock(mutex_);
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  line["t"] = Now();
+  line["service"] = service;
+  if (fields.is_object())
+    for (auto& [key, value] : fields.items()) line[key] = std::move(value);
   if (file_.is_open()) {
-    nlohmann::json line = {{"t", clock_ ? clock_() : 0.0},
-                           {"service", service},
-                           {"event", event},
-                           {"params", params}};
     file_ << line.dump() << '\n';
     file_.flush();
   }
-  events_.push_back({std::string(service), std::string(event), std::move(params)});
+  events_.push_back({std::string(service), std::move(line)});
 }
 
 std::vector<LoggedEvent> EventLog::Events() const {
@@ -47,11 +69,23 @@ std::vector<LoggedEvent> EventLog::Events() const {
   return events_;
 }
 
-std::vector<LoggedEvent> EventLog::Find(std::string_view service, std::string_view event) const {
+std::vector<LoggedEvent> EventLog::Find(std::string_view service, std::string_view kind) const {
   std::lock_guard lock(mutex_);
   std::vector<LoggedEvent> out;
   for (const auto& e : events_)
-    if (e.service == service && e.event == event) out.push_back(e);
+    if (e.service == service && e.Kind() == kind) out.push_back(e);
+  return out;
+}
+
+std::vector<LoggedEvent> EventLog::Find(std::string_view service, std::string_view kind,
+                                        std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  std::vector<LoggedEvent> out;
+  for (const auto& e : events_) {
+    if (e.service != service || e.Kind() != kind) continue;
+    const std::string id = e.line.contains("name") ? e.Text("name") : e.Text("token");
+    if (id == name) out.push_back(e);
+  }
   return out;
 }
 

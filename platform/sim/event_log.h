@@ -1,20 +1,31 @@
 // The run's event log: every call to an analytics or attribution stand-in becomes one JSON line
-// {"t": unscaled seconds, "service": ..., "event": ..., "params": {...}} in events.jsonl, and is kept
-// in memory for tests. Thread-safe: stand-ins report from their own threads.
+// {"t": unscaled seconds, "service": ..., <the call's fields in order>} in events.jsonl, and is kept
+// in memory for tests. Thread-safe: stand-ins report from SDK threads too. The clock is read only on
+// the thread that installed it (the engine's main thread); lines written on other threads carry the
+// latest time sampled there (by a main-thread line or SampleClock), as the engine's clock is not
+// safe to read off its thread.
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace sim {
 
 struct LoggedEvent {
   std::string service;
-  std::string event;
-  nlohmann::json params;
+  nlohmann::ordered_json line;  // the whole line, "t" and "service" included
+
+  // line["kind"], or "" when absent.
+  std::string Kind() const;
+  // line[key] as text when it is a string, else "".
+  std::string Text(std::string_view key) const;
 };
 
 class EventLog {
@@ -26,18 +37,28 @@ class EventLog {
   bool Open(const std::filesystem::path& file, std::string* error);
   void Close();
   // The clock written with each line; the front end points it at the engine's unscaled time.
+  // Installed (and read) on the main thread.
   void SetClock(std::function<double()> clock);
+  // Main thread: refreshes the time used by lines written on other threads.
+  void SampleClock();
 
-  void Write(std::string_view service, std::string_view event, nlohmann::json params = nlohmann::json::object());
+  // Writes {"t", "service", ...fields}; fields is an object whose key order is kept.
+  void Write(std::string_view service, nlohmann::ordered_json fields);
   std::vector<LoggedEvent> Events() const;
-  // Events of one service and name, in order.
-  std::vector<LoggedEvent> Find(std::string_view service, std::string_view event) const;
+  // Events of one service and kind ("event", "revenue"...), in order.
+  std::vector<LoggedEvent> Find(std::string_view service, std::string_view kind) const;
+  // Those whose "name" field (or "token" where events have no name) equals name.
+  std::vector<LoggedEvent> Find(std::string_view service, std::string_view kind, std::string_view name) const;
   void ClearMemory();
 
  private:
+  double Now();
+
   mutable std::mutex mutex_;
   std::ofstream file_;
   std::function<double()> clock_;
+  std::thread::id clock_thread_;
+  std::atomic<double> last_time_{0.0};
   std::vector<LoggedEvent> events_;
 };
 

@@ -6,8 +6,13 @@
 #include <iostream>
 
 #include "platform/engine/content_loader.h"
+#include "platform/engine/debug_gui.h"
+#include "platform/engine/device.h"
+#include "platform/engine/device_profile.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/log.h"
+#include "platform/engine/material.h"
 #include "platform/engine/prefs.h"
 #include "platform/sim/event_log.h"
 
@@ -21,6 +26,24 @@ nlohmann::json FloatJson(float f) {
   return nlohmann::json::parse(std::string(buf, res.ptr), nullptr, false);
 }
 
+// Script actions that reach engine facilities living in this loop: the device's low-memory
+// notification and clicks on the debug GUI (taken by the pass after the step's frame).
+void AddEngineActions(ScriptActions& actions, engine::DebugGui& gui) {
+  actions.Add(
+      "low_memory",
+      [](const nlohmann::json& s) -> std::string {
+        return s["low_memory"] == true ? "" : "\"low_memory\" is true";
+      },
+      [](engine::Engine& e, const nlohmann::json&) { e.GetDevice().RaiseLowMemory(); });
+  actions.Add(
+      "gui_click",
+      [](const nlohmann::json& s) -> std::string {
+        const nlohmann::json& label = s["gui_click"];
+        return label.is_string() && !label.get<std::string>().empty() ? "" : "\"gui_click\" is a button's label";
+      },
+      [&gui](engine::Engine&, const nlohmann::json& s) { gui.QueueClickLabel(s["gui_click"].get<std::string>()); });
+}
+
 }  // namespace
 
 std::filesystem::path PrefsFile(const std::filesystem::path& d) { return d / "prefs.db"; }
@@ -29,7 +52,9 @@ std::filesystem::path LogFile(const std::filesystem::path& d) { return d / "log.
 
 int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out, std::ostream& err) {
   // Everything that can be wrong with the input is found before anything runs.
+  engine::DebugGui gui;
   ScriptActions actions;
+  AddEngineActions(actions, gui);
   if (hooks.add_actions) hooks.add_actions(actions);
   Script script;
   if (options.script) {
@@ -44,6 +69,15 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
   if (!(options.dt > 0) || options.dt > 1.0) {
     err << "donut-sim: --dt must be above 0 and at most 1 second\n";
     return 2;
+  }
+  std::optional<engine::DeviceProfile> profile;
+  if (options.profile != "default" || std::filesystem::exists(options.content_dir / "profiles" / "default.json")) {
+    std::string error;
+    profile = engine::LoadDeviceProfile(options.content_dir, options.profile, &error);
+    if (!profile) {
+      err << "donut-sim: " << error << "\n";
+      return 1;
+    }
   }
 
   std::error_code ec;
@@ -77,9 +111,11 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
     engine::Engine eng(config);
     eng.SetPrefs(prefs.get());
     eng.SetContentSource(&content);
+    if (profile) engine::ApplyDeviceProfile(*profile, eng.GetDevice(), eng.GetScreen());
     EventLog::Instance().SetClock([&eng] { return eng.GetTime().unscaled_time; });
     if (hooks.on_engine_ready) hooks.on_engine_ready(eng);
-    engine::LogInfo("sim", "launch: seed " + std::to_string(options.seed));
+    engine::LogInfo("sim", "launch: seed " + std::to_string(options.seed) + ", profile " +
+                               (profile ? profile->name : "(engine defaults)"));
 
     if (!eng.LoadSceneNow(0, &error)) {
       err << "donut-sim: " << error << "\n";
@@ -95,11 +131,13 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
         while (next_step < script.steps.size() && script.steps[next_step].at <= now + 1e-9)
           actions.ApplyStep(eng, script.steps[next_step++]);
         eng.Frame(static_cast<float>(options.dt));
+        EventLog::Instance().SampleClock();  // lines from SDK threads carry this frame's time
         if (!eng.LastSceneError().empty()) {
           err << "donut-sim: " << eng.LastSceneError() << "\n";
           code = 1;
           break;
         }
+        gui.RunPass(eng);
       }
       out << "donut-sim: ran " << frame << " frames (" << static_cast<double>(frame) * options.dt << " s), scene "
           << eng.ActiveScene() << ", " << eng.ObjectCount() << " objects" << (eng.QuitRequested() ? ", quit" : "")
@@ -144,6 +182,9 @@ int PrintPrefs(const std::filesystem::path& data_dir, std::ostream& out, std::os
 int CheckContent(const std::filesystem::path& content_dir, const RunHooks& hooks, std::ostream& out,
                  std::ostream& err) {
   engine::ContentLoader content(content_dir);
+  engine::AddDeviceProfileValidator(content);
+  content.AddValidator("materials/", engine::MaterialFileValidator(content.Root()));
+  content.AddValidator("audio/clips.json", engine::ValidateAudioClips);
   if (hooks.add_validators) hooks.add_validators(content);
   engine::LogOptions quiet;
   quiet.to_stderr = false;  // the problems are printed below, once each

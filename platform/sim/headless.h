@@ -26,6 +26,9 @@ struct RunOptions {
   std::optional<std::filesystem::path> script;
   std::optional<double> seconds;  // default: one second past the last step, or 10 s
   double dt = 1.0 / 60.0;
+  // content/profiles/NAME.json, applied before scene 0 loads. Content without a default profile
+  // runs "default" on the engine's own defaults; any other missing name is an error.
+  std::string profile = "default";
 };
 
 // Hooks through which the layers above the platform join a run (their script actions, content

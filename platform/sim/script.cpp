@@ -7,8 +7,11 @@
 #include <sstream>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/event_system.h"
 #include "platform/engine/log.h"
 #include "platform/engine/pointer.h"
+#include "platform/engine/ui_graphic.h"  // what covers a clicked object
+#include "platform/engine/ui_rect.h"
 
 namespace sim {
 namespace {
@@ -58,6 +61,25 @@ ScriptActions::ScriptActions() {
           engine::LogWarning("script", "click: no active object " + path);
           return;
         }
+        // Through the event system, as a tap at the object's centre would go: whatever covers it
+        // takes the click. Straight to the object only when there is no event system or no rect.
+        engine::EventSystem* events = engine::EventSystem::Current();
+        if (events && &events->GetEngine() != &e) events = nullptr;
+        if (events && target->GetComponent<engine::RectTransform>()) {
+          engine::GameObject* took = events->Click(*target);
+          if (!took) {
+            const engine::Graphic* top =
+                events->Raycast(target->GetComponent<engine::RectTransform>()->ScreenRect().Center());
+            const bool covered = top && !top->Owner().Xform().IsChildOf(target->Xform());
+            engine::LogWarning("script", "click: nothing at the centre of " + path + " takes clicks" +
+                                             (covered ? " (covered by " + top->Owner().Path() + ")" : ""));
+          } else if (!took->Xform().IsChildOf(target->Xform()) && !target->Xform().IsChildOf(took->Xform()))
+            engine::LogWarning("script", "click: " + path + " is covered; " + took->Path() + " took the click");
+          return;
+        }
+        engine::LogWarning("script", "click: " + path +
+                                         (events ? " is not a UI object" : ": no event system") +
+                                         "; delivering the click to it directly");
         if (!engine::ClickObject(*target)) engine::LogWarning("script", "click: " + path + " does not take clicks");
       });
   Add(

@@ -202,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"vector of the wrong size", R"({"objects": [{"name": "A", "position": [0, 0]}]})", {"A", "position", "[x, y, z]"}},
         BadCase{"not JSON", R"({"objects": [)", {"scenes/main.json", "not valid JSON"}},
         BadCase{"no objects list", R"({"things": []})", {"scenes/main.json", "objects"}}),
-    [](const ::testing::TestParamInfo<BadCase>& info) {
-      std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<BadCase>& param) {
+      std::string name = param.param.what;
       for (char& ch : name)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;

@@ -14,7 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 
-namespace engine::testing {
+namespace engine::core_test {
 
 using Log = std::vector<std::string>;
 
@@ -124,4 +124,4 @@ class EngineTest : public ::testing::Test {
   Engine engine;
 };
 
-}  // namespace engine::testing
+}  // namespace engine::core_test

@@ -80,7 +80,7 @@ TEST_F(DonutSim, MalformedScriptsAreRefusedBeforeAnythingRuns) {
 }
 
 TEST_F(DonutSim, RunLengthFollowsTheScriptOrTheSecondsOption) {
-  const auto script = dir_.Write("script.json", R"({"steps": [{"at": 2.5, "key": "escape"}, {"at": 0.5, "pointer": "down", "x": 0.5, "y": 0.5}]})");
+  const auto script = dir_.Write("script.json", R"({"steps": [{"at": 2.5, "pointer": "up", "x": 0.5, "y": 0.5}, {"at": 0.5, "pointer": "down", "x": 0.5, "y": 0.5}]})");
   Result r = Run("run --data " + Data() + " --script " + script.string());
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("ran 210 frames"), std::string::npos) << r.out;  // 2.5 s + 1 s at 1/60 s

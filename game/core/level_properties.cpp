@@ -1,0 +1,50 @@
+// Spawning a level and loading its track.
+#include "game/core/level_properties.h"
+
+#include "game/core/flow_hooks.h"
+#include "game/core/game_data.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+
+namespace game {
+
+StoredInt FailCountKey(int level_index) { return StoredInt("FailCount" + std::to_string(level_index), 1); }
+
+void LevelProperties::OnEnable() {
+  if (rolled_look_applied_) return;
+  rolled_look_applied_ = true;
+  if (isRolled && Hooks().set_dough_to_roll) Hooks().set_dough_to_roll();
+}
+
+void LevelProperties::Spawn() {
+  if (obj) GetEngine().Destroy(*obj);
+  obj = nullptr;
+  Owner().SetActive(true);
+  const int fail_count = FailCountKey(GameData::LevelNo()).Get();
+  if (fail_count > 0) difficulty /= fail_count;
+  StartRoutine(LoadLevel());
+}
+
+engine::Routine LevelProperties::LoadLevel() {
+  Path = Path.substr(0, Path.find('.'));
+  const std::string path = Path;
+  auto load = GetEngine().LoadTemplateAsync(path);
+  while (!load->done) co_await engine::NextFrame{};
+  if (!load->ok) {
+    engine::LogError("game", "level " + Owner().Name() + ": cannot load " + path + ": " + load->error);
+    co_return;
+  }
+  obj = GetEngine().Instantiate(path, &Xform());
+}
+
+GizmoOutline LevelProperties::StartOutline() const {
+  GizmoOutline out;
+  out.kind = GizmoOutline::Kind::Sphere;
+  out.radius = 0.2f;
+  out.color = {0.5f, 0.5f, 0.5f, 1.0f};
+  if (StartingPosition) out.center = StartingPosition->Xform().Position();
+  return out;
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+// Device profiles: content/profiles/NAME.json is the phone a run pretends to be, read into the
+// engine's Device and Screen before the first scene loads: {"description": "...", "device": {...},
+// "screen": {...}}, the keys being Device's and Screen's field names (enums by enumerator name).
+// Every key is optional; an unknown key or a wrong type is an error naming the file and the key.
+#pragma once
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/field_codec.h"  // ContentError
+
+namespace engine {
+
+class ContentLoader;
+struct Device;
+struct Screen;
+
+struct DeviceProfile {
+  std::string name;
+  std::string file;  // relative to the content folder, for messages: "profiles/NAME.json"
+  nlohmann::json doc;
+};
+
+// Every problem of one profile document; empty when it may be applied.
+std::vector<ContentError> CheckDeviceProfile(const std::string& file, const nlohmann::json& doc);
+
+// Reads and checks content_dir/profiles/NAME.json. A missing name is reported with the names
+// that do exist; bad values with the file and key.
+std::optional<DeviceProfile> LoadDeviceProfile(const std::filesystem::path& content_dir, std::string_view name,
+                                               std::string* error);
+
+// Sets what the profile names and leaves every other field as it is. The profile must have passed
+// its checks (as LoadDeviceProfile's result has); values that would not are skipped.
+void ApplyDeviceProfile(const DeviceProfile& profile, Device& device, Screen& screen);
+
+// The profile names under content_dir/profiles, sorted.
+std::vector<std::string> DeviceProfileNames(const std::filesystem::path& content_dir);
+
+// Makes the content check report bad profiles.
+void AddDeviceProfileValidator(ContentLoader& loader);
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+// Pointer routing for the UI: raycast over the canvases, then down / drag / up / click delivery.
+#include "platform/engine/event_system.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/pointer.h"
+#include "platform/engine/ui_canvas.h"
+#include "platform/engine/ui_graphic.h"
+#include "platform/engine/ui_text.h"
+
+namespace engine {
+namespace {
+
+Ref<EventSystem> g_current;
+
+// Whether a graphic's object is drawn by a canvas (every canvas above it enabled), and its sort order.
+bool DrawnSortOrder(const GameObject& object, int& sort_order) {
+  Canvas* nearest = nullptr;
+  for (const Transform* t = &object.Xform(); t; t = t->Parent())
+    for (Canvas* c : t->Owner().GetComponents<Canvas>()) {
+      if (!c->Enabled()) return false;
+      if (!nearest) nearest = c;
+    }
+  if (!nearest) return false;
+  sort_order = nearest->SortOrder();
+  return true;
+}
+
+bool HasPointerHandler(const GameObject& object) {
+  if (object.DestroyPending()) return false;
+  for (const auto& c : object.Components())
+    if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) return true;
+  return false;
+}
+
+// Calls fn on every enabled pointer handler of an active object (a handler may disable the rest).
+template <class Fn>
+void Deliver(GameObject* object, Fn&& fn) {
+  if (!object || !object->ActiveInHierarchy()) return;
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : object->Components())
+    if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) targets.emplace_back(c.get());
+  for (auto& r : targets)
+    if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) fn(*dynamic_cast<PointerHandler*>(c));
+}
+
+}  // namespace
+
+EventSystem* EventSystem::Current() { return g_current.Get(); }
+
+void EventSystem::OnEnable() {
+  if (EventSystem* other = g_current.Get(); other && other != this && other->IsActiveAndEnabled())
+    LogWarning("ui", "more than one event system: " + Owner().Path() + " takes over from " + other->Owner().Path());
+  g_current = this;
+}
+
+void EventSystem::OnDisable() {
+  presses_.clear();
+  if (g_current.Get() != this) return;
+  g_current = nullptr;
+  // Another one that is still around (one kept across scene loads, say) takes over.
+  for (EventSystem* e : GetEngine().FindObjectsOfType<EventSystem>())
+    if (e != this && e->IsActiveAndEnabled() && !e->Owner().DestroyPending()) g_current = e;
+}
+
+void EventSystem::Update() {
+  if (g_current.Get() != this) return;
+  const std::vector<PointerEvent> events = GetEngine().GetInput().FrameEvents();
+  const Ref<EventSystem> self(this);  // a handler may load a scene at once, taking this with it
+  for (const PointerEvent& e : events)
+    if (self) Process(e);
+}
+
+std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen_point) {
+  struct Hit {
+    Graphic* graphic;
+    int sort_order;
+    size_t order;
+  };
+  std::vector<Hit> hits;
+  // Found in hierarchy pre-order across the roots: the order graphics draw in.
+  const std::vector<Graphic*> graphics = GetEngine().FindObjectsOfType<Graphic>();
+  for (size_t i = 0; i < graphics.size(); ++i) {
+    Graphic* g = graphics[i];
+    int sort_order = 0;
+    if (!g->Enabled() || !g->raycast_target || !DrawnSortOrder(g->Owner(), sort_order)) continue;
+    if (!EffectiveGroupState(g->Owner()).blocks_raycasts || !g->HitTest(screen_point)) continue;
+    hits.push_back({g, sort_order, i});
+  }
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    return a.sort_order != b.sort_order ? a.sort_order > b.sort_order : a.order > b.order;
+  });
+  std::vector<Graphic*> out;
+  out.reserve(hits.size());
+  for (const Hit& h : hits) out.push_back(h.graphic);
+  return out;
+}
+
+Graphic* EventSystem::Raycast(glm::vec2 screen_point) {
+  const std::vector<Graphic*> hits = RaycastAll(screen_point);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+GameObject* EventSystem::HandlerObject(GameObject* from) {
+  for (Transform* t = from ? &from->Xform() : nullptr; t; t = t->Parent())
+    if (HasPointerHandler(t->Owner())) return &t->Owner();
+  return nullptr;
+}
+
+void EventSystem::Process(const PointerEvent& event) {
+  if (event.pointer_id != kClickPointerId) {
+    has_position_ = true;
+    last_position_ = event.position;
+  }
+  PointerEventData data;
+  data.position = event.position;
+  data.pointer_id = event.pointer_id;
+  auto held = presses_.find(event.pointer_id);
+
+  switch (event.kind) {
+    case PointerEvent::Kind::Down: {
+      if (held != presses_.end()) {
+        // The release of an earlier press never came: end it without a click.
+        const Press lost = held->second;
+        presses_.erase(held);
+        Deliver(lost.handler.Get(), [&](PointerHandler& h) { h.OnPointerUp(data); });
+      }
+      Graphic* hit = Raycast(event.position);
+      GameObject* handler = HandlerObject(hit ? &hit->Owner() : nullptr);
+      presses_[event.pointer_id] = Press{handler, hit, event.position};
+      Deliver(handler, [&](PointerHandler& h) { h.OnPointerDown(data); });
+      break;
+    }
+    case PointerEvent::Kind::Move: {
+      if (held == presses_.end()) break;
+      data.delta = event.position - held->second.last;
+      held->second.last = event.position;
+      Deliver(held->second.handler.Get(), [&](PointerHandler& h) { h.OnDrag(data); });
+      break;
+    }
+    case PointerEvent::Kind::Up: {
+      if (held == presses_.end()) break;
+      const Press press = held->second;
+      presses_.erase(held);
+      data.delta = event.position - press.last;
+      // Refs from here on: an up or click handler may destroy what was hit (a synchronous scene load).
+      const Ref<Graphic> hit = Raycast(event.position);
+      const Ref<GameObject> released_on = HandlerObject(hit ? &hit->Owner() : nullptr);
+      const Ref<EventSystem> self(this);
+      Deliver(press.handler.Get(), [&](PointerHandler& h) { h.OnPointerUp(data); });
+      if (!self) break;
+      if (GameObject* pressed = press.handler.Get(); pressed && released_on.Get() == pressed) {
+        last_click_ = pressed;
+        Deliver(pressed, [&](PointerHandler& h) { h.OnPointerClick(data); });
+      }
+      if (Graphic* g = hit.Get(); g && press.graphic.Get() == g)
+        if (auto* text = dynamic_cast<Text*>(g); text && text->IsActiveAndEnabled()) text->ClickAt(event.position);
+      break;
+    }
+  }
+}
+
+GameObject* EventSystem::ClickAt(glm::vec2 screen_point, int pointer_id) {
+  const Ref<EventSystem> self(this);
+  last_click_ = nullptr;
+  Process({PointerEvent::Kind::Down, screen_point, pointer_id});
+  if (self) Process({PointerEvent::Kind::Up, screen_point, pointer_id});
+  return self ? last_click_.Get() : nullptr;
+}
+
+GameObject* EventSystem::Click(GameObject& target) {
+  auto* rt = target.GetComponent<RectTransform>();
+  if (!target.ActiveInHierarchy() || !rt) {
+    LogWarning("ui", "click: " + target.Path() + (rt ? " is inactive" : " is not a UI object (no RectTransform)"));
+    return nullptr;
+  }
+  return ClickAt(rt->ScreenRect().Center());
+}
+
+GameObject* EventSystem::ClickPath(std::string_view path) {
+  GameObject* target = GetEngine().Find(path);
+  if (!target) {
+    LogWarning("ui", "click: no active object " + std::string(path));
+    return nullptr;
+  }
+  return Click(*target);
+}
+
+bool EventSystem::IsPointerOverGameObject() { return has_position_ && Raycast(last_position_) != nullptr; }
+
+GameObject* EventSystem::PressedObject(int pointer_id) const {
+  auto it = presses_.find(pointer_id);
+  return it == presses_.end() ? nullptr : it->second.handler.Get();
+}
+
+}  // namespace engine

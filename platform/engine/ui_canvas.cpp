@@ -1,0 +1,84 @@
+// Canvas scaling, sorting and screen placement; canvas group combination.
+#include "platform/engine/ui_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+
+namespace engine {
+
+Canvas* CanvasOf(const GameObject& object) {
+  for (const Transform* t = &object.Xform(); t; t = t->Parent())
+    for (Canvas* c : t->Owner().GetComponents<Canvas>())
+      if (c->Enabled()) return c;
+  return nullptr;
+}
+
+bool Canvas::IsRoot() const {
+  const Transform* parent = Xform().Parent();
+  return !parent || !CanvasOf(parent->Owner());
+}
+
+Canvas& Canvas::RootCanvas() {
+  Canvas* root = this;
+  for (const Transform* t = Xform().Parent(); t; t = t->Parent())
+    if (Canvas* c = t->Owner().GetComponent<Canvas>(); c && c->Enabled()) root = c;
+  return *root;
+}
+
+float Canvas::ScaleFactor() {
+  if (!IsRoot()) return RootCanvas().ScaleFactor();
+  if (!scale_with_screen_size) return 1;
+  const Screen& s = GetEngine().GetScreen();
+  if (s.width <= 0 || s.height <= 0 || !(reference_resolution.x > 0) || !(reference_resolution.y > 0)) return 1;
+  const float by_width = std::log2(static_cast<float>(s.width) / reference_resolution.x);
+  const float by_height = std::log2(static_cast<float>(s.height) / reference_resolution.y);
+  const float match = std::isfinite(match_width_or_height) ? std::clamp(match_width_or_height, 0.0f, 1.0f) : 0.0f;
+  return std::exp2(by_width + (by_height - by_width) * match);
+}
+
+int Canvas::SortOrder() {
+  if (IsRoot() || override_sorting) return sort_order;
+  return CanvasOf(Xform().Parent()->Owner())->SortOrder();  // not a root, so there is one
+}
+
+UiRect Canvas::LocalRect() {
+  const Screen& s = GetEngine().GetScreen();
+  const glm::vec2 size = glm::vec2(static_cast<float>(s.width), static_cast<float>(s.height)) / ScaleFactor();
+  return {-size * 0.5f, size * 0.5f};
+}
+
+void Canvas::ApplyScreen() {
+  if (!IsRoot()) return;
+  const Screen& s = GetEngine().GetScreen();
+  const float scale = ScaleFactor();
+  Transform& t = Xform();
+  t.SetPosition({static_cast<float>(s.width) * 0.5f, static_cast<float>(s.height) * 0.5f, 0});
+  t.SetRotation(glm::quat(1, 0, 0, 0));
+  t.SetLocalScale({scale, scale, 1});
+}
+
+void Canvas::LateUpdate() {
+  if (!IsRoot()) return;
+  ApplyScreen();
+  for (RectTransform* rt : Owner().GetComponentsInChildren<RectTransform>()) rt->Refresh();
+}
+
+GroupState EffectiveGroupState(const GameObject& object) {
+  GroupState state;
+  for (const Transform* t = &object.Xform(); t; t = t->Parent()) {
+    bool stop = false;
+    for (const CanvasGroup* g : t->Owner().GetComponents<CanvasGroup>()) {
+      if (!g->Enabled()) continue;
+      state.alpha *= g->alpha;
+      state.interactable = state.interactable && g->interactable;
+      state.blocks_raycasts = state.blocks_raycasts && g->blocks_raycasts;
+      stop = stop || g->ignore_parent_groups;
+    }
+    if (stop) break;
+  }
+  return state;
+}
+
+}  // namespace engine

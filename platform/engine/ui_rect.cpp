@@ -1,0 +1,101 @@
+// Anchored layout: a rect's size and pivot place follow from its parent's rect, and its Transform's
+// local position is kept on that place (or the place follows the Transform when code moved it).
+#include "platform/engine/ui_rect.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>  // translate, scale
+
+#include "platform/engine/engine.h"
+#include "platform/engine/ui_canvas.h"
+
+namespace engine {
+namespace {
+
+// The rect a child of `parent` anchors to, in the parent's own space, laid out first. A UI root
+// without a parent anchors to the screen; a parent that is neither a rect nor a canvas is a point.
+UiRect ParentRect(Transform* parent, Engine& engine) {
+  if (!parent) {
+    const Screen& s = engine.GetScreen();
+    return {{0, 0}, {static_cast<float>(s.width), static_cast<float>(s.height)}};
+  }
+  GameObject& p = parent->Owner();
+  if (auto* rt = p.GetComponent<RectTransform>()) return rt->LocalRect();
+  if (auto* c = p.GetComponent<Canvas>(); c && c->Enabled() && c->IsRoot()) {
+    c->ApplyScreen();
+    return c->LocalRect();
+  }
+  return {};
+}
+
+// Bounds of a rect's corners under a transform matrix (xy plane).
+UiRect Bounds(const UiRect& r, const glm::mat4& m) {
+  const glm::vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+  UiRect out{glm::vec2(m * glm::vec4(corners[0], 0, 1)), glm::vec2(m * glm::vec4(corners[0], 0, 1))};
+  for (const glm::vec2& c : corners) {
+    const glm::vec2 p(m * glm::vec4(c, 0, 1));
+    out.min = glm::min(out.min, p);
+    out.max = glm::max(out.max, p);
+  }
+  return out;
+}
+
+}  // namespace
+
+void RectTransform::Refresh() {
+  Transform& t = Xform();
+  if (auto* c = Owner().GetComponent<Canvas>(); c && c->Enabled() && c->IsRoot()) {
+    // The canvas drives its own rect: the whole screen.
+    c->ApplyScreen();
+    anchor_min = anchor_max = glm::vec2(0);
+    pivot = glm::vec2(0.5f);
+    size_delta = size_ = c->LocalRect().Size();
+    anchored_position = glm::vec2(t.LocalPosition());
+    written_local_ = seen_anchored_ = anchored_position;
+    laid_out_ = true;
+    return;
+  }
+  const UiRect parent = ParentRect(t.Parent(), GetEngine());
+  const glm::vec2 parent_size = parent.Size();
+  size_ = parent_size * (anchor_max - anchor_min) + size_delta;
+  const glm::vec2 reference = parent.min + parent_size * glm::mix(anchor_min, anchor_max, pivot);
+  const glm::vec2 local(t.LocalPosition());
+  // Code that moved the Transform (and left anchored_position alone) wins over the stored offset.
+  if (laid_out_ && anchored_position == seen_anchored_ && local != written_local_)
+    anchored_position = local - reference;
+  const glm::vec2 placed = reference + anchored_position;
+  if (placed != local) t.SetLocalPosition({placed, t.LocalPosition().z});
+  written_local_ = placed;
+  seen_anchored_ = anchored_position;
+  laid_out_ = true;
+}
+
+glm::vec2 RectTransform::Size() {
+  Refresh();
+  return size_;
+}
+
+UiRect RectTransform::LocalRect() {
+  const glm::vec2 size = Size();
+  return {-pivot * size, (glm::vec2(1) - pivot) * size};
+}
+
+UiRect RectTransform::Rect() {
+  const UiRect local = LocalRect();
+  const Transform& t = Xform();
+  const glm::mat4 m = glm::translate(glm::mat4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                      glm::scale(glm::mat4(1), t.LocalScale());
+  return Bounds(local, m);
+}
+
+UiRect RectTransform::ScreenRect() {
+  const UiRect local = LocalRect();
+  return Bounds(local, Xform().LocalToWorld());
+}
+
+GameObject& CreateUiObject(Engine& engine, std::string name, Transform* parent) {
+  GameObject& o = engine.CreateObject(std::move(name), parent);
+  o.AddComponent<RectTransform>();
+  return o;
+}
+
+}  // namespace engine

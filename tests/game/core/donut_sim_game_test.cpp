@@ -1,0 +1,159 @@
+// The game through the real donut-sim binary and the shipped content: a fresh install's first touch
+// is reported as the start of level 1, the next launch in the same data folder plays the same stored
+// level, and the back key ends a run cleanly with the stored settings intact. Also loads the shipped
+// game scene in-process to check its catalogue of twenty levels and their tracks.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core_scene.h"
+#include "game/core/game_data.h"
+#include "platform/engine/prefs.h"
+#include "support/temp_dir.h"
+
+namespace game::core_test {
+namespace {
+
+struct SimResult {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class GameInDonutSim : public ::testing::Test {
+ protected:
+  SimResult Run(const std::string& args) {
+    const auto out = dir_.Path() / "stdout.txt", err = dir_.Path() / "stderr.txt";
+    const std::string cmd =
+        std::string(DONUT_SIM_PATH) + " " + args + " >" + out.string() + " 2>" + err.string() + " </dev/null";
+    const int status = std::system(cmd.c_str());
+    SimResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    return r;
+  }
+  std::filesystem::path Data() const { return dir_.Path() / "data"; }
+  std::string Script(const std::string& name, const std::string& text) { return dir_.Write(name, text).string(); }
+
+  // The AppMetrica GameData events of the data folder's log, as their JSON texts.
+  std::vector<std::string> GameDataEvents() const {
+    std::vector<std::string> out;
+    std::istringstream lines(Slurp(Data() / "events.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+      const auto j = nlohmann::json::parse(line, nullptr, false);
+      if (j.is_object() && j.value("service", "") == "AppMetrica" && j.value("kind", "") == "event" &&
+          j.value("name", "") == "GameData")
+        out.push_back(j.value("json", ""));
+    }
+    return out;
+  }
+  std::unique_ptr<engine::Prefs> StoredSettings() const {
+    std::string error;
+    auto prefs = engine::Prefs::Open(Data() / "prefs.db", &error);
+    EXPECT_NE(prefs, nullptr) << error;
+    return prefs;
+  }
+
+  testing_support::TempDir dir_;
+};
+
+constexpr const char* kOneTouch =
+    R"({"steps": [{"at": 1, "pointer": "down", "x": 0.5, "y": 0.7}, {"at": 1.2, "pointer": "up", "x": 0.5, "y": 0.7}]})";
+
+TEST_F(GameInDonutSim, TheFirstTouchStartsLevelOneAndTheNextLaunchPlaysTheSameStoredLevel) {
+  const std::string touch = Script("touch.json", kOneTouch);
+  SimResult r = Run("run --data " + Data().string() + " --script " + touch);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(GameDataEvents(), std::vector<std::string>{R"({"LVL_1":"Start"})"});
+
+  r = Run("run --data " + Data().string() + " --script " + touch);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(GameDataEvents(), (std::vector<std::string>{R"({"LVL_1":"Start"})", R"({"LVL_1":"Start"})"}));
+  auto prefs = StoredSettings();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(prefs->GetInt("LevelNo", 0), 0);
+  EXPECT_EQ(prefs->GetInt("VisibleLevelId", 0), 0);
+}
+
+TEST_F(GameInDonutSim, ALaunchResumesAtTheStoredProgress) {
+  {
+    auto prefs = StoredSettings();
+    ASSERT_NE(prefs, nullptr);
+    prefs->SetInt("LevelNo", 6);
+    prefs->SetInt("VisibleLevelId", 6);
+  }
+  const SimResult r = Run("run --data " + Data().string() + " --script " + Script("touch.json", kOneTouch));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(GameDataEvents(), std::vector<std::string>{R"({"LVL_7":"Start"})"});
+  EXPECT_EQ(StoredSettings()->GetInt("LevelNo", -1), 6);
+}
+
+TEST_F(GameInDonutSim, WithoutATouchNothingStarts) {
+  const SimResult r = Run("run --data " + Data().string() + " --seconds 3");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(GameDataEvents().empty());
+}
+
+TEST_F(GameInDonutSim, TheBackKeyQuitsCleanlyWithTheSettingsIntact) {
+  const std::string script = Script("quit.json", R"({"steps": [
+      {"at": 1, "pointer": "down", "x": 0.5, "y": 0.7}, {"at": 1.2, "pointer": "up", "x": 0.5, "y": 0.7},
+      {"at": 2, "key": "escape"}]})");
+  const SimResult r = Run("run --data " + Data().string() + " --script " + script + " --seconds 10");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find(", quit"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("scene 1"), std::string::npos) << "quit from the game scene: " << r.out;
+  auto prefs = StoredSettings();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_TRUE(prefs->HasKey("ExitMonth")) << "leaving the game scene records the exit";
+  EXPECT_TRUE(prefs->HasKey("ExitMinute"));
+  EXPECT_EQ(GameDataEvents(), std::vector<std::string>{R"({"LVL_1":"Start"})"});
+}
+
+// The shipped content, loaded in-process: the splash hands over to the game scene, whose catalogue
+// holds twenty levels that each load their own track.
+class ShippedGameScene : public ::testing::Test {
+ protected:
+  ShippedGameScene() : loader_(std::filesystem::path(DONUT_SOURCE_DIR) / "content", TestRegistry()) {
+    ResetHooks();
+    std::string error;
+    EXPECT_TRUE(loader_.Open(&error)) << error;
+    engine.SetContentSource(&loader_);
+  }
+  ~ShippedGameScene() override { ResetHooks(); }
+
+  engine::ContentLoader loader_;
+  engine::Engine engine;
+};
+
+TEST_F(ShippedGameScene, TheSplashLoadsTheGameSceneWhoseTwentyLevelsEachLoadATrack) {
+  std::string error;
+  ASSERT_TRUE(engine.LoadSceneNow(0, &error)) << error;
+  for (int i = 0; i < 120 && engine.ActiveScene() != 1; ++i) engine.Frame(kFrame);
+  ASSERT_EQ(engine.ActiveScene(), 1) << engine.LastSceneError();
+  GameManager* gm = GameManager::Instance();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_EQ(gm->Levels.size(), 20u);
+  for (size_t i = 0; i < gm->Levels.size(); ++i) {
+    LevelProperties* level = gm->Levels[i].Get();
+    ASSERT_NE(level, nullptr) << i;
+    EXPECT_EQ(level->Owner().Name(), "L" + std::to_string(i + 1));
+    GameData::SetLevelNo(static_cast<int>(i));
+    for (auto& other : gm->Levels) other->Owner().SetActive(false);
+    level->Spawn();
+    for (int f = 0; f < 3; ++f) engine.Frame(kFrame);
+    ASSERT_TRUE(level->obj) << level->Path;
+    EXPECT_EQ(level->obj->Xform().Parent(), &level->Xform());
+  }
+}
+
+}  // namespace
+}  // namespace game::core_test

@@ -1,0 +1,225 @@
+// The level catalogue: spawning loads a level's track asynchronously under the level object, the
+// road look and the sky follow the level, and the authoring aids lay out gates and work out outlines.
+#include <gtest/gtest.h>
+
+#include "core_scene.h"
+#include "game/core/draw_gizmose.h"
+#include "game/core/multi_env.h"
+#include "game/core/position_objects.h"
+#include "platform/engine/material.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/texture.h"
+
+namespace game::core_test {
+namespace {
+
+using LevelCatalogue = CoreSceneTest;
+
+TEST_F(LevelCatalogue, TheTrackLoadsOnALaterFrameAsAChildOfTheLevel) {
+  scene["objects"][1]["children"][0]["components"][0]["Path"] = "templates/levels/L0.asset";
+  Load();
+  LevelProperties& level = Level(0);
+  EXPECT_EQ(level.Path, "templates/levels/L0") << "cut at the first dot";
+  EXPECT_FALSE(level.obj) << "the load is asynchronous";
+  Frames(3);
+  ASSERT_TRUE(level.obj);
+  EXPECT_EQ(level.obj->Name(), "Track L0");
+  EXPECT_EQ(level.obj->Xform().Parent(), &level.Xform());
+  EXPECT_FALSE(Level(1).obj) << "only the current level is spawned";
+}
+
+TEST_F(LevelCatalogue, SpawningAgainReplacesTheTrack) {
+  Load();
+  Frames(3);
+  LevelProperties& level = Level(0);
+  engine::Ref<engine::GameObject> first = level.obj;
+  ASSERT_TRUE(first);
+  level.Spawn();
+  Frames(3);
+  EXPECT_FALSE(first) << "the old track is discarded";
+  ASSERT_TRUE(level.obj);
+  EXPECT_EQ(level.Xform().ChildCount(), 2u) << "the start marker and one track";
+}
+
+TEST_F(LevelCatalogue, AMissingTrackLeavesTheLevelWithoutOne) {
+  scene["objects"][1]["children"][0]["components"][0]["Path"] = "templates/levels/Nowhere";
+  Load();
+  Frames(3);
+  EXPECT_FALSE(Level(0).obj);
+  EXPECT_TRUE(Level(0).Owner().ActiveSelf());
+}
+
+TEST_F(LevelCatalogue, TheRoadTakesTheLevelsTextureAndEdgeColour) {
+  auto texture = std::make_shared<engine::Texture>(engine::SolidTexture({0, 1, 0, 1}, 2, 2));
+  engine.Materials().AddTexture("textures/road_l1.png", texture);
+  scene["objects"][1]["children"][1]["components"][0]["RoadTexture"] = "textures/road_l1.png";
+  Prefs().SetInt("LevelNo", 1);
+  Load();
+  engine::Material* road = engine.Materials().Get("materials/road").get();
+  engine::Material* edge = engine.Materials().Get("materials/road_edge").get();
+  EXPECT_EQ(road->MainTexture(), texture);
+  EXPECT_EQ(edge->MainColor(), glm::vec4(0.1f, 0.2f, 0.3f, 1));
+
+  Prefs().SetInt("LevelNo", 2);  // a level without a texture clears it
+  engine.LoadScene(0);
+  Frames(1);
+  EXPECT_EQ(road->MainTexture(), nullptr);
+  EXPECT_EQ(edge->MainColor(), glm::vec4(0.2f, 0.2f, 0.3f, 1));
+}
+
+TEST_F(LevelCatalogue, TheRolledLookIsAskedForOnceByRolledLevelsOnly) {
+  int rolled = 0;
+  Hooks().set_dough_to_roll = [&] { ++rolled; };
+  scene["objects"][1]["children"][1]["components"][0]["isRolled"] = true;
+  Load();
+  EXPECT_EQ(rolled, 0) << "level 0 is not rolled";
+  Level(0).Owner().SetActive(false);
+  Level(1).Spawn();
+  EXPECT_EQ(rolled, 1);
+  Level(1).Owner().SetActive(false);
+  Level(1).Owner().SetActive(true);
+  EXPECT_EQ(rolled, 1) << "only when first enabled";
+}
+
+TEST_F(LevelCatalogue, TheStartMarkerIsAGreySphereAtTheStartPosition) {
+  Load();
+  const GizmoOutline marker = Level(3).StartOutline();
+  EXPECT_EQ(marker.kind, GizmoOutline::Kind::Sphere);
+  EXPECT_FLOAT_EQ(marker.radius, 0.2f);
+  EXPECT_EQ(marker.color, glm::vec4(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_EQ(marker.center, glm::vec3(0, 0, 3));
+}
+
+class MultiEnvTest : public ::testing::Test {
+ protected:
+  MultiEnvTest() {
+    engine.Materials().Add("materials/sky", std::make_shared<engine::Material>("Sky", "Skybox"));
+    env = &engine.CreateObject("Sky").AddComponent<MultiEnv>();
+    env->SkyMat = engine::MaterialRef(std::string("materials/sky"));
+    for (int i = 0; i < 4; ++i) {
+      const float c = 0.25f * static_cast<float>(i);
+      env->skys.emplace_back(std::vector<engine::ColorKey>{{{c, 0, 0}, 0}, {{c, 1, 1}, 1}},
+                             std::vector<engine::AlphaKey>{{1, 0}});
+    }
+  }
+  engine::Engine engine;
+  MultiEnv* env = nullptr;
+};
+
+TEST_F(MultiEnvTest, AnIndexOutOfRangeUsesTheLastSky) {
+  struct Case {
+    int index, used;
+  };
+  const Case cases[] = {{0, 0}, {2, 2}, {3, 3}, {-1, 3}, {99, 3}};
+  for (const Case& c : cases) {
+    env->Set(c.index);
+    const engine::Gradient& sky = env->skys[static_cast<size_t>(c.used)];
+    EXPECT_EQ(engine.Materials().Settings().fog_color, sky.Evaluate(0.5f)) << c.index;
+    auto ramp = engine.Materials().Get("materials/sky")->GetTexture("_RampTex");
+    ASSERT_NE(ramp, nullptr);
+    EXPECT_EQ(ramp->width, 128);
+    EXPECT_EQ(ramp->height, 2);
+    for (int x : {0, 64, 127})
+      for (int y : {0, 1}) EXPECT_NEAR(ramp->Pixel(x, y).g, sky.Evaluate(x / 128.0f).g, 1.0f / 255) << c.index;
+    EXPECT_NEAR(ramp->Pixel(0, 0).r, 0.25f * static_cast<float>(c.used), 1.0f / 255) << c.index;
+  }
+}
+
+TEST_F(MultiEnvTest, EveryCallBuildsANewTexture) {
+  env->Set(1);
+  auto first = engine.Materials().Get("materials/sky")->GetTexture("_RampTex");
+  env->Set(1);
+  EXPECT_NE(engine.Materials().Get("materials/sky")->GetTexture("_RampTex"), first);
+}
+
+class AuthoringAids : public ::testing::Test {
+ protected:
+  engine::Engine engine;
+};
+
+TEST_F(AuthoringAids, GatesAreLaidOutAlongTheTrackAndTheEndPointHalfASpacingOn) {
+  engine::GameObject& holder = engine.CreateObject("Gates");
+  auto& layout = holder.AddComponent<PositionObjects>();
+  layout.startPos = 10;
+  layout.distance = 6;
+  engine::GameObject* gates[3];
+  const glm::vec3 authored[3] = {{5, 5, 5}, {1, 2, 50}, {-2, 0.5f, 0}};
+  for (int i = 0; i < 3; ++i) {
+    gates[i] = &engine.CreateObject("Gate" + std::to_string(i), &holder.Xform());
+    gates[i]->SetTag("Gate");
+    gates[i]->Xform().SetPosition(authored[i]);
+    if (i == 0) engine.CreateObject("Decoration", &holder.Xform());  // untagged: left alone
+  }
+  engine::GameObject& end = engine.CreateObject("End");
+  layout.sp = &end;
+
+  layout.PositionChilds();
+  ASSERT_EQ(layout.DirectChilds.size(), 3u);
+  EXPECT_EQ(layout.DirectChilds[1].Get(), gates[1]);
+  EXPECT_EQ(gates[0]->Xform().Position(), glm::vec3(0, 0, 10));
+  EXPECT_EQ(gates[1]->Xform().Position(), glm::vec3(1, 2, 4));
+  EXPECT_EQ(gates[2]->Xform().Position(), glm::vec3(-2, 0.5f, -2));
+  EXPECT_EQ(end.Xform().Position(), glm::vec3(-2, 0.5f, -5));
+  EXPECT_EQ(engine.Find("Gates/Decoration")->Xform().Position(), glm::vec3(0));
+}
+
+TEST_F(AuthoringAids, OutlinesFollowTheCollider) {
+  struct Case {
+    const char* what;
+    int collider;  // 0 none, 1 box, 2 sphere
+    bool obj_position;
+    DrawGizmose::Shape shape_before;
+    GizmoOutline::Kind kind;
+    DrawGizmose::Shape shape_after;
+    glm::vec3 center;
+    glm::vec3 size;
+    float radius;
+    bool obj_position_after;
+  };
+  const glm::vec3 pos{1, 2, 3};
+  const Case cases[] = {
+      {"sphere collider", 2, false, DrawGizmose::Shape::Box, GizmoOutline::Kind::Sphere, DrawGizmose::Shape::Sphere,
+       pos + glm::vec3(0, 2, 0), {1, 1, 1}, 0.75f, false},
+      {"sphere, own position", 2, true, DrawGizmose::Shape::Box, GizmoOutline::Kind::Sphere,
+       DrawGizmose::Shape::Sphere, pos, {1, 1, 1}, 1, true},
+      {"box collider", 1, false, DrawGizmose::Shape::Sphere, GizmoOutline::Kind::Box, DrawGizmose::Shape::Box,
+       pos + glm::vec3(0, 2, 0), {2, 6, 2}, 1, false},
+      {"box, own position", 1, true, DrawGizmose::Shape::Sphere, GizmoOutline::Kind::Box, DrawGizmose::Shape::Box, pos,
+       {2, 2, 2}, 1, true},
+      {"no collider, box", 0, false, DrawGizmose::Shape::Box, GizmoOutline::Kind::Box, DrawGizmose::Shape::Box, pos,
+       {2, 2, 2}, 1, true},
+      {"no collider, sphere", 0, false, DrawGizmose::Shape::Sphere, GizmoOutline::Kind::Sphere,
+       DrawGizmose::Shape::Sphere, pos, {1, 1, 1}, 1, true},
+  };
+  for (const Case& c : cases) {
+    engine::GameObject& o = engine.CreateObject(c.what);
+    o.Xform().SetPosition(pos);
+    o.Xform().SetLocalScale({2, 2, 2});
+    if (c.collider == 1) {
+      auto& box = o.AddComponent<engine::BoxCollider>();
+      box.center = {0, 1, 0};
+      box.size = {1, 3, 1};
+    } else if (c.collider == 2) {
+      auto& sphere = o.AddComponent<engine::SphereCollider>();
+      sphere.center = {0, 1, 0};
+      sphere.radius = 0.75f;
+    }
+    auto& gizmo = o.AddComponent<DrawGizmose>();
+    gizmo.color = {0, 1, 0, 0.5f};
+    gizmo.ObjPosition = c.obj_position;
+    gizmo.m_Shape = c.shape_before;
+    const GizmoOutline out = gizmo.Outline();
+    EXPECT_EQ(out.kind, c.kind) << c.what;
+    EXPECT_EQ(gizmo.m_Shape, c.shape_after) << c.what;
+    EXPECT_EQ(gizmo.ObjPosition, c.obj_position_after) << c.what;
+    EXPECT_NEAR(glm::length(out.center - c.center), 0, 1e-4f) << c.what;
+    EXPECT_EQ(out.color, gizmo.color) << c.what;
+    if (c.kind == GizmoOutline::Kind::Box)
+      EXPECT_NEAR(glm::length(out.size - c.size), 0, 1e-4f) << c.what;
+    else
+      EXPECT_FLOAT_EQ(out.radius, c.radius) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace game::core_test

@@ -1,0 +1,299 @@
+// Trigger physics through real frames: which pairs raise trigger calls and in what sequence, calls
+// reaching a body's parent object and disabled components, silent leaves, ray casts, and moving
+// dynamic bodies with frozen axes. Frames are 0.02 s here, so each frame holds one physics step.
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <glm/gtc/constants.hpp>
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/physics.h"
+#include "tests/platform/engine/engine_test_support.h"
+
+namespace engine::core_test {
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// The trigger calls one recorder got: exactly one enter, then stays, then one exit, all naming other.
+void ExpectOnePassage(const Log& log, const std::string& who, const std::string& other) {
+  SCOPED_TRACE(who + " passing " + other);
+  const Log calls = Matching(log, who + ".OnTrigger");
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls.front(), who + ".OnTriggerEnter(" + other + ")");
+  EXPECT_EQ(calls.back(), who + ".OnTriggerExit(" + other + ")");
+  for (size_t i = 1; i + 1 < calls.size(); ++i) EXPECT_EQ(calls[i], who + ".OnTriggerStay(" + other + ")") << i;
+}
+
+class PhysicsTest : public EngineTest {
+ protected:
+  Physics& physics() { return engine.GetPhysics(); }
+
+  Collider& AddShape(GameObject& o, bool box, bool trigger) {
+    Collider* c;
+    if (box) {
+      c = &o.AddComponent<BoxCollider>();
+    } else {
+      c = &o.AddComponent<SphereCollider>();  // radius 0.5: as wide as the unit box
+    }
+    c->is_trigger = trigger;
+    return *c;
+  }
+  Rigidbody& AddKinematicBody(GameObject& o) {
+    Rigidbody& b = o.AddComponent<Rigidbody>();
+    b.is_kinematic = true;
+    return b;
+  }
+  // Moves o along z from -3 to 3 in 0.1 steps, one physics step each.
+  void Pass(GameObject& o, float from = -3, float to = 3) {
+    for (float z = from; z <= to + 1e-4f; z += 0.1f) {
+      o.Xform().SetPosition({0, 0, z});
+      engine.Frame(kStep);
+    }
+  }
+};
+
+struct PairCase {
+  const char* name;
+  bool mover_box, mover_trigger, mover_body;
+  bool wall_trigger, wall_body;
+  bool mover_collider_enabled;
+  bool events;
+};
+
+TEST_F(PhysicsTest, ATriggerPassageRaisesOneEnterStaysAndOneExitOnBothSides) {
+  const PairCase cases[] = {
+      {"sphere trigger on a body through a static box", false, true, true, false, false, true, true},
+      {"box trigger on a body through a static box", true, true, true, false, false, true, true},
+      {"solid sphere on a body through a static trigger", false, false, true, true, false, true, true},
+      {"trigger without a body through a box on a body", false, true, false, false, true, true, true},
+      {"no body on either side", false, true, false, true, false, true, false},
+      {"neither is a trigger", false, false, true, false, false, true, false},
+      {"the moving collider is disabled", false, true, true, false, false, false, false},
+  };
+  for (const PairCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& wall = engine.CreateObject("Wall");
+    AddRecorder(wall);
+    AddShape(wall, true, c.wall_trigger);
+    if (c.wall_body) AddKinematicBody(wall);
+    GameObject& mover = engine.CreateObject("Mover");
+    mover.Xform().SetPosition({0, 0, -3});
+    AddRecorder(mover);
+    AddShape(mover, c.mover_box, c.mover_trigger).SetEnabled(c.mover_collider_enabled);
+    if (c.mover_body) AddKinematicBody(mover);
+    Take();
+    Pass(mover);
+    const Log log_now = Take();
+    if (c.events) {
+      ExpectOnePassage(log_now, "Mover", "Wall");
+      ExpectOnePassage(log_now, "Wall", "Mover");
+      EXPECT_GE(Matching(log_now, "Mover.OnTriggerStay").size(), 10u);
+    } else {
+      EXPECT_EQ(Matching(log_now, "OnTrigger"), Log{});
+    }
+    EXPECT_EQ(physics().ContactCount(), 0u);
+    engine.Destroy(wall);
+    engine.Destroy(mover);
+    engine.Frame(kStep);
+    EXPECT_EQ(physics().ColliderCount(), 0u);
+  }
+}
+
+TEST_F(PhysicsTest, ABodyOnAParentHearsOfItsChildCollidersContacts) {
+  GameObject& wall = engine.CreateObject("Wall");
+  AddRecorder(wall);
+  AddShape(wall, true, false);
+  GameObject& car = engine.CreateObject("Car");
+  AddRecorder(car);
+  AddKinematicBody(car);
+  GameObject& hitbox = engine.CreateObject("Hitbox", &car.Xform());
+  AddRecorder(hitbox);
+  AddShape(hitbox, false, true);
+  Pass(car);
+  const Log log_now = Take();
+  ExpectOnePassage(log_now, "Hitbox", "Wall");
+  ExpectOnePassage(log_now, "Car", "Wall");
+  ExpectOnePassage(log_now, "Wall", "Hitbox");
+}
+
+TEST_F(PhysicsTest, TriggerCallsReachADisabledComponent) {
+  GameObject& wall = engine.CreateObject("Wall");
+  AddShape(wall, true, false);
+  AddRecorder(wall).SetEnabled(false);
+  GameObject& car = engine.CreateObject("Car");
+  AddRecorder(car);
+  AddKinematicBody(car);
+  GameObject& hitbox = engine.CreateObject("Hitbox", &car.Xform());
+  AddShape(hitbox, false, true);
+  Pass(car);
+  const Log log_now = Take();
+  ExpectOnePassage(log_now, "Wall", "Hitbox");
+  ExpectOnePassage(log_now, "Car", "Wall");
+}
+
+TEST_F(PhysicsTest, AColliderSwitchedOffOrDestroyedMidContactLeavesWithoutAnExit) {
+  GameObject& wall = engine.CreateObject("Wall");
+  AddRecorder(wall);
+  AddShape(wall, true, false);
+  GameObject& mover = engine.CreateObject("Mover");
+  AddRecorder(mover);
+  AddKinematicBody(mover);
+  Collider& shape = AddShape(mover, false, true);
+  Pass(mover, -3, 0);
+  EXPECT_EQ(physics().ContactCount(), 1u);
+  shape.SetEnabled(false);
+  engine.Frame(kStep);
+  EXPECT_EQ(physics().ContactCount(), 0u);
+  shape.SetEnabled(true);  // still inside: a fresh enter
+  Pass(mover, 0, 3);
+  const Log log_now = Take();
+  EXPECT_EQ(Matching(log_now, "Mover.OnTriggerEnter").size(), 2u);
+  EXPECT_EQ(Matching(log_now, "Mover.OnTriggerExit").size(), 1u);
+  EXPECT_EQ(Matching(log_now, "Wall.OnTriggerExit").size(), 1u);
+
+  Pass(mover, -3, 0);
+  Take();
+  engine.Destroy(wall);
+  engine.Frame(kStep);  // the wall is still there for this step
+  Take();
+  Pass(mover, 0, 3);
+  EXPECT_EQ(Matching(Take(), "OnTrigger"), Log{});
+  EXPECT_EQ(physics().ContactCount(), 0u);
+}
+
+TEST_F(PhysicsTest, RaycastsFindTheNearestHitAndCanSkipTriggers) {
+  // Made far to near, so that the nearest is not simply the first listed.
+  GameObject& ball = engine.CreateObject("Ball");
+  ball.Xform().SetPosition({0, 0, 15});
+  ball.AddComponent<SphereCollider>().radius = 1;
+  GameObject& solid = engine.CreateObject("Solid");
+  solid.Xform().SetPosition({0, 0, 10});
+  Collider& solid_box = solid.AddComponent<BoxCollider>();
+  GameObject& gate = engine.CreateObject("Gate");
+  gate.Xform().SetPosition({0, 0, 5});
+  AddShape(gate, true, true);
+  GameObject& aside = engine.CreateObject("Aside");
+  aside.Xform().SetPosition({3, 0, 2});
+  aside.AddComponent<BoxCollider>();
+
+  const glm::vec3 origin(0), ahead(0, 0, 2);  // the direction need not be unit length
+  auto hit = physics().Raycast(origin, ahead, 100);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->Owner(), &gate);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+  EXPECT_NEAR(hit->point.z, 4.5f, 1e-4f);
+  EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
+
+  hit = physics().Raycast(origin, ahead, 100, false);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->Owner(), &solid);
+  EXPECT_NEAR(hit->distance, 9.5f, 1e-4f);
+
+  EXPECT_FALSE(physics().Raycast(origin, ahead, 4));
+  const auto all = physics().RaycastAll(origin, ahead, 100);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(&all[0].collider->Owner(), &gate);
+  EXPECT_EQ(&all[1].collider->Owner(), &solid);
+  EXPECT_EQ(&all[2].collider->Owner(), &ball);
+  EXPECT_NEAR(all[2].distance, 14.0f, 1e-4f);
+
+  solid_box.SetEnabled(false);
+  hit = physics().Raycast(origin, ahead, 100, false);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->Owner(), &ball);
+
+  const auto near_aside = physics().OverlapSphere({2, 0, 2}, 0.6f);
+  ASSERT_EQ(near_aside.size(), 1u);
+  EXPECT_EQ(&near_aside[0]->Owner(), &aside);
+}
+
+struct BodyCase {
+  const char* name;
+  std::function<void(Rigidbody&)> setup;
+  glm::vec3 position;  // after one second
+  glm::vec3 forward;
+};
+
+TEST_F(PhysicsTest, DynamicBodiesFallAndFrozenAxesStayPut) {
+  // One second of 0.02 s steps. A body falls g t^2 / 2 = 4.9 m, give or take the integration error.
+  const glm::vec3 fallen(1, -4.905f, 0), z(0, 0, 1);
+  const BodyCase cases[] = {
+      {"falls and drifts", [](Rigidbody& b) { b.velocity = {1, 0, 0}; }, fallen, z},
+      {"y frozen",
+       [](Rigidbody& b) {
+         b.velocity = {1, 0, 0};
+         b.constraints = kFreezePositionY;
+       },
+       {1, 0, 0}, z},
+      {"x frozen",
+       [](Rigidbody& b) {
+         b.velocity = {1, 0, 0};
+         b.constraints = kFreezePositionX;
+       },
+       {0, -4.905f, 0}, z},
+      {"all frozen",
+       [](Rigidbody& b) {
+         b.velocity = {1, 0, 0};
+         b.angular_velocity = {0, 1, 0};
+         b.constraints = kFreezeAll;
+       },
+       {0, 0, 0}, z},
+      {"no gravity",
+       [](Rigidbody& b) {
+         b.velocity = {0, 0, 2};
+         b.use_gravity = false;
+       },
+       {0, 0, 2}, z},
+      {"kinematic",
+       [](Rigidbody& b) {
+         b.velocity = {1, 0, 0};
+         b.is_kinematic = true;
+       },
+       {0, 0, 0}, z},
+      {"spins a quarter turn about y",
+       [](Rigidbody& b) {
+         b.use_gravity = false;
+         b.angular_velocity = {0, glm::half_pi<float>(), 0};
+       },
+       {0, 0, 0}, {1, 0, 0}},
+      {"spin about y frozen",
+       [](Rigidbody& b) {
+         b.use_gravity = false;
+         b.angular_velocity = {0, glm::half_pi<float>(), 0};
+         b.constraints = kFreezeRotationY;
+       },
+       {0, 0, 0}, z},
+  };
+  for (const BodyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& o = engine.CreateObject("Body");
+    c.setup(o.AddComponent<Rigidbody>());
+    for (int i = 0; i < 50; ++i) engine.Frame(kStep);
+    const glm::vec3 p = o.Xform().Position();
+    EXPECT_NEAR(p.x, c.position.x, 1e-3f);
+    EXPECT_NEAR(p.y, c.position.y, 0.15f);
+    EXPECT_NEAR(p.z, c.position.z, 1e-3f);
+    const glm::vec3 f = o.Xform().Forward();
+    EXPECT_NEAR(glm::distance(f, c.forward), 0, 1e-3f);
+    engine.Destroy(o);
+    engine.Frame(kStep);
+  }
+}
+
+TEST_F(PhysicsTest, NoStepsRunWhileTimeIsFrozen) {
+  GameObject& o = engine.CreateObject("Body");
+  Rigidbody& b = o.AddComponent<Rigidbody>();
+  engine.GetTime().time_scale = 0;
+  for (int i = 0; i < 50; ++i) engine.Frame(kStep);
+  EXPECT_EQ(o.Xform().Position(), glm::vec3(0));
+  EXPECT_EQ(b.velocity, glm::vec3(0));
+  engine.GetTime().time_scale = 1;
+  for (int i = 0; i < 50; ++i) engine.Frame(kStep);
+  EXPECT_NEAR(b.velocity.y, -9.81f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine::core_test
