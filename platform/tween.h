@@ -20,8 +20,10 @@ class AnimationCurve;
 class CanvasGroup;
 class Component;
 class GameObject;
+class Graphic;
 class Image;
 class Material;
+class MeshRenderer;
 class RectTransform;
 class Transform;
 }  // namespace engine
@@ -198,6 +200,24 @@ Tween PunchPosition(engine::Transform& t, const glm::vec3& punch, float duration
                     float elasticity = 1);
 Tween PunchRotation(engine::Transform& t, const glm::vec3& punch, float duration, int vibrato = 10,
                     float elasticity = 1);
+
+// Material colours. The material version holds the material by address and has no target: the
+// material must outlive the tween (bind it with SetTarget to the object that owns the material).
+// The renderer version animates the renderer's own copy of its first material (made on first use,
+// as InstanceMaterial does) and is bound to the renderer.
+Tween ColorTo(engine::Material& material, const glm::vec4& end, float duration, std::string property = "_Color");
+Tween ColorTo(engine::MeshRenderer& renderer, const glm::vec4& end, float duration,
+              std::string property = "_Color");
+
+// UI, each bound to its component. Fill amounts stay within 0..1 (the image clamps them); FadeTo on
+// a graphic (an image or a text) changes only its colour's alpha.
+Tween FillTo(engine::Image& image, float end, float duration);
+Tween ColorTo(engine::Graphic& graphic, const glm::vec4& end, float duration);
+Tween FadeTo(engine::Graphic& graphic, float alpha, float duration);
+Tween FadeTo(engine::CanvasGroup& group, float alpha, float duration);
+Tween AnchorPosTo(engine::RectTransform& rect, const glm::vec2& end, float duration);
+Tween AnchorPosX(engine::RectTransform& rect, float end, float duration);
+Tween AnchorPosY(engine::RectTransform& rect, float end, float duration);
 
 // Removal. A sequence counts as a tween of an object when it, or a tween nested in it, targets the
 // object. For a GameObject this also covers tweens bound to its components. Returns how many were killed.

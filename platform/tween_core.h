@@ -110,7 +110,6 @@ class Core : public std::enable_shared_from_this<Core> {
 template <class T>
 T MixExact(const T& a, const T& b, float w) {
   if (w == 0.0f) return a;
-  if (w == 1.0f) return b;
   return a + (b - a) * w;
 }
 glm::quat MixExact(const glm::quat& a, const glm::quat& b, float w);

@@ -37,6 +37,8 @@ void RegisterCoreComponents(engine::ComponentRegistry& r) {
       .Field("skyNumber", &LevelProperties::skyNumber);
 
   r.Component<GameManager>("GameManager")
+      .Method("RestartGame", &GameManager::RestartGame)
+      .Method("Revive", &GameManager::Revive)
       .Field("isLevelComplete", &GameManager::isLevelComplete)
       .Field("CanTest", &GameManager::CanTest)
       .Field("LevelID", &GameManager::LevelID)
@@ -72,7 +74,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& r) {
       .Field("rangiftboxInitPos", &GameManager::rangiftboxInitPos);
 
   r.Component<LevelComplete>("LevelComplete");
-  r.Component<ExitScreen>("ExitScreen");
+  r.Component<ExitScreen>("ExitScreen").Method("ExitGame", &ExitScreen::ExitGame);
   r.Component<IdleGameManager>("IdleGameManager")
       .Field("joystick", &IdleGameManager::joystick)
       .Field("anim_controller", &IdleGameManager::anim_controller)

@@ -14,6 +14,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
   return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
+  for (const MethodInfo& m : methods)
+    if (m.name == method) return &m;
+  return nullptr;
+}
+
 TypeInfo& ComponentRegistry::Add(const std::string& name, std::type_index type, bool component) {
   auto info = std::make_unique<TypeInfo>();
   info->name = name;

@@ -26,11 +26,23 @@ struct FieldInfo {
   std::function<bool(void* target, const Json& value, ReadContext& ctx)> read;
 };
 
+// A method content may call by name (a button's on_click, for instance): no argument or one of
+// bool, int, float or string.
+struct MethodInfo {
+  std::string name;
+  bool takes_argument = false;
+  // Checks that a JSON argument fits (an empty message when it does).
+  std::function<std::string(const Json& argument)> check;
+  std::function<void(void* target, const Json& argument)> call;
+};
+
 struct TypeInfo {
   std::string name;
   std::type_index type{typeid(void)};
   std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
   const FieldInfo* FindField(std::string_view field) const;
+  const MethodInfo* FindMethod(std::string_view method) const;
   // Components only.
   std::function<std::unique_ptr<Component>()> create;
   std::function<void*(Component&)> cast;  // Component& to a pointer of the registered type
@@ -49,6 +61,11 @@ class TypeBuilder {
   // A field of T or of one of its bases.
   template <class F, class C>
   TypeBuilder& Field(std::string name, F C::*member);
+  // A method content may call by name; R is ignored.
+  template <class R, class C>
+  TypeBuilder& Method(std::string name, R (C::*method)());
+  template <class R, class C, class A>
+  TypeBuilder& Method(std::string name, R (C::*method)(A));
 
  private:
   TypeInfo& info_;
@@ -105,6 +122,40 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, F C::*member) {
   info_.fields.push_back({std::move(name), [member](void* target, const Json& value, ReadContext& ctx) {
                             return FieldCodec<F>::Read(value, static_cast<T*>(target)->*member, ctx);
                           }});
+  return *this;
+}
+
+template <class T>
+template <class R, class C>
+TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, R (C::*method)()) {
+  static_assert(std::is_base_of_v<C, T>, "the method must belong to the type or a base");
+  MethodInfo m;
+  m.name = std::move(name);
+  m.check = [](const Json& arg) { return arg.is_null() ? std::string() : std::string("takes no argument"); };
+  m.call = [method](void* target, const Json&) { (static_cast<T*>(target)->*method)(); };
+  info_.methods.push_back(std::move(m));
+  return *this;
+}
+
+template <class T>
+template <class R, class C, class A>
+TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, R (C::*method)(A)) {
+  static_assert(std::is_base_of_v<C, T>, "the method must belong to the type or a base");
+  using Arg = std::decay_t<A>;
+  static_assert(std::is_same_v<Arg, bool> || std::is_same_v<Arg, int> || std::is_same_v<Arg, float> ||
+                    std::is_same_v<Arg, std::string>,
+                "content can pass bool, int, float or string");
+  MethodInfo m;
+  m.name = std::move(name);
+  m.takes_argument = true;
+  m.check = [](const Json& arg) -> std::string {
+    if constexpr (std::is_same_v<Arg, bool>) return arg.is_boolean() ? "" : "takes true or false";
+    if constexpr (std::is_same_v<Arg, int>) return arg.is_number_integer() ? "" : "takes a whole number";
+    if constexpr (std::is_same_v<Arg, float>) return arg.is_number() ? "" : "takes a number";
+    if constexpr (std::is_same_v<Arg, std::string>) return arg.is_string() ? "" : "takes a string";
+  };
+  m.call = [method](void* target, const Json& arg) { (static_cast<T*>(target)->*method)(arg.get<Arg>()); };
+  info_.methods.push_back(std::move(m));
   return *this;
 }
 

@@ -57,7 +57,8 @@ void RegisterUiComponents(ComponentRegistry& r) {
       .Field("target_graphic", &Button::target_graphic)
       .Field("normal_color", &Button::normal_color)
       .Field("pressed_color", &Button::pressed_color)
-      .Field("disabled_color", &Button::disabled_color);
+      .Field("disabled_color", &Button::disabled_color)
+      .Field("on_click", &Button::on_click);
   r.Component<EventSystem>("EventSystem");
 }
 

@@ -11,7 +11,9 @@ bool Button::IsInteractable() const {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-  if (IsInteractable()) on_click_.Invoke();
+  if (!IsInteractable()) return;
+  on_click_.Invoke();
+  InvokeAll(on_click);
 }
 
 void Button::LateUpdate() {

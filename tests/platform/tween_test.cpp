@@ -12,6 +12,11 @@
 #include "platform/engine/curve.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/material.h"
+#include "platform/engine/render.h"
+#include "platform/engine/ui_canvas.h"
+#include "platform/engine/ui_graphic.h"
+#include "platform/engine/ui_rect.h"
 
 namespace {
 
@@ -48,8 +53,9 @@ TEST_F(TweenTest, LinearMoveHitsEveryFrameAndEndsExactlyOnTheLastOne) {
   const Case cases[] = {{0.1f, 1.0f, 10}, {0.02f, 1.0f, 50}, {1.0f / 60.0f, 0.5f, 30}, {0.25f, 1.0f, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE("dt " + std::to_string(c.dt));
-    const glm::vec3 start(0.1f, -0.3f, 0.7f);
-    const glm::vec3 end(0.7f, -1.3f, 2.9f);
+    // start + (end - start) * 1 differs from end in float for x and y.
+    const glm::vec3 start(1.1f, -0.7f, 0.7f);
+    const glm::vec3 end(3.3f, 0.9f, 2.9f);
     Xform().SetPosition(start);
     int completions = 0;
     tween::Tween t = tween::MoveTo(Xform(), end, c.duration).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
@@ -493,6 +499,68 @@ TEST_F(TweenTest, KillTweensOfAnObjectAndById) {
   EXPECT_EQ(tween::KillById("near"), 0);
   EXPECT_EQ(tween::KillById("far", true), 1);
   EXPECT_EQ(other.Xform().Position().x, 1.0f) << "killed with completion";
+}
+
+// ---- Materials and UI --------------------------------------------------------------------------
+
+TEST_F(TweenTest, UiValuesFollowTheirTweens) {
+  engine::GameObject& panel = engine::CreateUiObject(engine_, "panel", nullptr);
+  auto& image = panel.AddComponent<engine::Image>();
+  auto& group = panel.AddComponent<engine::CanvasGroup>();
+  auto& rect = *panel.GetComponent<engine::RectTransform>();
+  image.SetFillAmount(0);
+  group.alpha = 0;
+  rect.anchored_position = {10, 20};
+  // A countdown bar as an ad gate uses it: the default ease, and an action once the fill passes 0.7.
+  int gate_frames = 0;
+  int gate_hits = 0;
+  bool gate_open = false;
+  tween::FillTo(image, 1, 1).OnUpdate([&] {
+    ++gate_frames;
+    if (image.FillAmount() >= 0.7f && !gate_open) {
+      gate_open = true;
+      gate_hits = gate_frames;
+    }
+  });
+  tween::FadeTo(group, 1, 0.5f).SetEase(Ease::Linear);
+  tween::FadeTo(image, 0.25f, 0.5f).SetEase(Ease::Linear);
+  tween::AnchorPosY(rect, 40, 0.5f).SetEase(Ease::Linear);
+  Frames(2);
+  EXPECT_NEAR(group.alpha, 0.4f, 1e-6f);
+  EXPECT_NEAR(image.color.a, 0.7f, 1e-6f);
+  EXPECT_EQ(image.color.r, 1.0f);
+  EXPECT_NEAR(rect.anchored_position.y, 28.0f, 1e-5f);
+  EXPECT_EQ(rect.anchored_position.x, 10.0f);
+  Frames(3);
+  EXPECT_EQ(group.alpha, 1.0f);
+  EXPECT_EQ(image.color.a, 0.25f);
+  EXPECT_EQ(rect.anchored_position, glm::vec2(10, 40));
+  EXPECT_EQ(gate_hits, 5) << "OutQuad passes 0.7 between 0.4 s and 0.5 s";
+  Frames(5);
+  EXPECT_EQ(image.FillAmount(), 1.0f);
+  EXPECT_EQ(gate_frames, 10);
+}
+
+TEST_F(TweenTest, RendererColourFlashUsesItsOwnMaterialCopy) {
+  auto shared = std::make_shared<engine::Material>("ramp");
+  const glm::vec4 rest(0.2f, 0.4f, 0.6f, 1);
+  shared->SetMainColor(rest);
+  auto& renderer = object_.AddComponent<engine::MeshRenderer>();
+  renderer.SetSharedMaterial(engine::MaterialRef(shared));
+  const glm::vec4 white(1);
+  tween::ColorTo(renderer, white, 0.5f).OnComplete([&] { tween::ColorTo(renderer, rest, 0.5f); });
+  Frames(5);
+  EXPECT_EQ(renderer.EffectiveColor(), white);
+  EXPECT_EQ(shared->MainColor(), rest) << "the shared material is untouched";
+  Frames(6);  // the way back was made on frame 5, so it ends on frame 10 + 1
+  EXPECT_EQ(renderer.EffectiveColor(), rest);
+
+  engine::Material plain;
+  tween::ColorTo(plain, {0, 0, 0, 1}, 0.2f, "_Tint").SetEase(Ease::Linear);
+  Frames(1);
+  EXPECT_NEAR(plain.GetColor("_Tint").r, 0.5f, 1e-6f) << "an absent colour starts from white";
+  Frames(1);
+  EXPECT_EQ(plain.GetColor("_Tint"), glm::vec4(0, 0, 0, 1));
 }
 
 // ---- Time --------------------------------------------------------------------------------------
