@@ -1,5 +1,6 @@
 // What the game needs of the Adjust attribution service: events with callback parameters (and an
-// optional purchase revenue) and ad revenue records with partner parameters. Implementation-neutral;
+// optional purchase revenue), ad revenue records with partner parameters, and third-party sharing
+// settings (the consent state passed on to ad partners). Implementation-neutral;
 // this machine links platform/sim/adjust_sim.cpp. Every call is safe from any thread.
 #pragma once
 #include <optional>
@@ -29,7 +30,20 @@ struct AdRevenue {
   Params partner_params;
 };
 
+// A third-party sharing record: sharing switched on or off (or left as it is), and options per
+// partner, each a partner name, a key and a value ("google_dma", "eea", "1").
+struct ThirdPartySharing {
+  std::optional<bool> enabled;
+  struct Option {
+    std::string partner;
+    std::string key;
+    std::string value;
+  };
+  std::vector<Option> granular_options;  // in the order added
+};
+
 void TrackEvent(const Event& event);
 void TrackAdRevenue(const AdRevenue& revenue);
+void TrackThirdPartySharing(const ThirdPartySharing& sharing);
 
 }  // namespace adjust

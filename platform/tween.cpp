@@ -143,7 +143,9 @@ bool Core::Fire(const std::function<void()>& fn) {
 void Core::Goto(double t, bool fire) {
   if (killed) return;
   t = std::clamp(t, 0.0, Span());
-  if (started && t == time) return;
+  // Nothing to do when standing still, unless it stands on an end it has not finished yet (a
+  // zero-length tween put back to its start by a restarting sequence).
+  if (started && t == time && (complete || !fire || Infinite() || !Reached(t, Span()))) return;
   const double prev = time;
   time = t;
   const bool forward = t >= prev;
@@ -230,10 +232,10 @@ void Core::Drop() {
 }
 
 void Core::Rewind() {
-  completed_loops = 0;
-  complete = false;
   if (started) Goto(0.0, false);
   time = 0;
+  completed_loops = 0;
+  complete = false;
 }
 
 glm::quat MixExact(const glm::quat& a, const glm::quat& b, float w) {

@@ -135,7 +135,11 @@ class Sequence : public Handle<Sequence> {
 
   // Building. The added tween must be fresh (not started, not in another sequence); it then belongs
   // to the sequence and does not run on its own. An infinite loop inside a sequence plays once.
-  // Building is refused once the sequence has started.
+  // Building is refused once the sequence has started. If the target of any nested tween is
+  // destroyed, the whole sequence ends silently. Loops: Incremental plays as Restart; a yoyo plays
+  // its tweens backwards on the way back, where the callbacks placed in it and those of its tweens
+  // do not run.
+  // SetEase on a sequence warps its whole timeline (default Linear).
   Sequence& Append(const Tween& tween);
   // Starts together with the tween added last by Append, Join or Insert.
   Sequence& Join(const Tween& tween);

@@ -1,8 +1,8 @@
 // Internals of the tween facility, shared by its source files (not for game code): the tween core
 // with its time model, the value and sequence cores, and registration with the per-engine manager.
 // Time model: a core sits at a position in seconds (delay included); Goto moves it there, applies the
-// value and runs the callbacks passed on the way forward. Positions within 1e-6 of a boundary count
-// as having reached it, so float frame times that sum to just under a duration still end on time.
+// value and runs the callbacks passed on the way forward. Positions within a millionth of a second
+// (relative, beyond one second) of a boundary count as having reached it, so float frame times that sum to just under a duration still end on time.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -110,6 +110,7 @@ class Core : public std::enable_shared_from_this<Core> {
 template <class T>
 T MixExact(const T& a, const T& b, float w) {
   if (w == 0.0f) return a;
+  if (w == 1.0f) return b;
   return a + (b - a) * w;
 }
 glm::quat MixExact(const glm::quat& a, const glm::quat& b, float w);

@@ -1,7 +1,8 @@
 // Transform shortcuts of the tween facility: moves (all axes or one, world or local), rotations in
 // the four RotateModes, scales and punches, each bound to the transform's object so that it ends
 // with it. Relies on tween_core.h and engine::Transform (QuatFromEuler / EulerFromQuat).
-// Limits: FastBeyond360 starts from the Euler angles the start rotation decomposes into (0..360 each).
+// Limits: FastBeyond360 starts from the Euler angles the start rotation decomposes into (0..360 each),
+// so a tilted start may decompose into different but equivalent angles.
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -12,7 +13,6 @@
 
 namespace tween {
 namespace detail {
-
 // ---- Rotation ----------------------------------------------------------------------------------
 
 glm::quat RotationCore::Get() const { return local_ ? transform_->LocalRotation() : transform_->Rotation(); }

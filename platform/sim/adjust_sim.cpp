@@ -1,5 +1,5 @@
 // Adjust stand-in: each call becomes one line of the event log (service "Adjust"); parameter lists
-// are written as ordered [key, value] pairs.
+// are written as ordered [key, value] pairs, sharing options as [partner, key, value].
 #include "platform/adjust.h"
 
 #include "platform/sim/event_log.h"
@@ -37,6 +37,16 @@ void TrackAdRevenue(const AdRevenue& revenue) {
   f["currency"] = revenue.currency;
   f["network"] = revenue.network ? nlohmann::ordered_json(*revenue.network) : nullptr;
   f["partner_params"] = Pairs(revenue.partner_params);
+  sim::EventLog::Instance().Write("Adjust", std::move(f));
+}
+
+void TrackThirdPartySharing(const ThirdPartySharing& sharing) {
+  nlohmann::ordered_json f;
+  f["kind"] = "third_party_sharing";
+  f["enabled"] = sharing.enabled ? nlohmann::ordered_json(*sharing.enabled) : nullptr;
+  auto options = nlohmann::ordered_json::array();
+  for (const auto& o : sharing.granular_options) options.push_back({o.partner, o.key, o.value});
+  f["granular_options"] = std::move(options);
   sim::EventLog::Instance().Write("Adjust", std::move(f));
 }
 

@@ -1,5 +1,6 @@
-// Android stand-in: toasts are kept in memory (for tests and scripts) and written to the engine log
-// on channel "android", as a headless run has no screen to show them on.
+// Android stand-in: toasts, opened addresses and vibrator calls are kept in memory (for tests and
+// scripts) and written to the engine log on channel "android", as a headless run has no screen to
+// show a toast on, no browser and no motor to pulse.
 #include <mutex>
 
 #include "platform/android.h"
@@ -8,10 +9,18 @@
 
 namespace {
 
-std::mutex toast_mutex;
+std::mutex android_mutex;
 std::vector<sim::ShownToast>& Toasts() {
   static std::vector<sim::ShownToast> toasts;
   return toasts;
+}
+std::vector<sim::VibratorCall>& Vibrations() {
+  static std::vector<sim::VibratorCall> calls;
+  return calls;
+}
+std::vector<std::string>& Urls() {
+  static std::vector<std::string> urls;
+  return urls;
 }
 
 }  // namespace
@@ -20,10 +29,34 @@ namespace android {
 
 void ShowToast(std::string_view text, bool long_duration) {
   {
-    std::lock_guard lock(toast_mutex);
+    std::lock_guard lock(android_mutex);
     Toasts().push_back({std::string(text), long_duration});
   }
   engine::LogInfo("android", std::string(long_duration ? "toast (long): " : "toast: ") + std::string(text));
+}
+
+void OpenURL(std::string_view url) {
+  {
+    std::lock_guard lock(android_mutex);
+    Urls().emplace_back(url);
+  }
+  engine::LogInfo("android", "open url: " + std::string(url));
+}
+
+void Vibrate(int64_t milliseconds) {
+  {
+    std::lock_guard lock(android_mutex);
+    Vibrations().push_back({sim::VibratorCall::Kind::Vibrate, milliseconds});
+  }
+  engine::LogInfo("android", "vibrate " + std::to_string(milliseconds) + " ms");
+}
+
+void CancelVibration() {
+  {
+    std::lock_guard lock(android_mutex);
+    Vibrations().push_back({sim::VibratorCall::Kind::Cancel, 0});
+  }
+  engine::LogInfo("android", "vibrate cancel");
 }
 
 }  // namespace android
@@ -31,13 +64,33 @@ void ShowToast(std::string_view text, bool long_duration) {
 namespace sim {
 
 std::vector<ShownToast> ShownToasts() {
-  std::lock_guard lock(toast_mutex);
+  std::lock_guard lock(android_mutex);
   return Toasts();
 }
 
 void ClearToasts() {
-  std::lock_guard lock(toast_mutex);
+  std::lock_guard lock(android_mutex);
   Toasts().clear();
+}
+
+std::vector<std::string> OpenedUrls() {
+  std::lock_guard lock(android_mutex);
+  return Urls();
+}
+
+void ClearOpenedUrls() {
+  std::lock_guard lock(android_mutex);
+  Urls().clear();
+}
+
+std::vector<VibratorCall> VibratorCalls() {
+  std::lock_guard lock(android_mutex);
+  return Vibrations();
+}
+
+void ClearVibratorCalls() {
+  std::lock_guard lock(android_mutex);
+  Vibrations().clear();
 }
 
 }  // namespace sim

@@ -1,5 +1,7 @@
-// Inspection of the Android stand-in (platform/sim/android_sim.cpp): the toasts shown so far.
+// Inspection of the Android stand-in (platform/sim/android_sim.cpp): the toasts shown, the addresses
+// opened and the vibrator calls made so far.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,5 +14,18 @@ struct ShownToast {
 
 std::vector<ShownToast> ShownToasts();
 void ClearToasts();
+
+std::vector<std::string> OpenedUrls();
+void ClearOpenedUrls();
+
+// One call to the vibrator service: a pulse of `milliseconds`, or a cancel (milliseconds 0).
+struct VibratorCall {
+  enum class Kind { Vibrate, Cancel };
+  Kind kind = Kind::Vibrate;
+  int64_t milliseconds = 0;
+};
+
+std::vector<VibratorCall> VibratorCalls();
+void ClearVibratorCalls();
 
 }  // namespace sim

@@ -267,6 +267,35 @@ TEST_F(TweenTest, EndlessSequenceRunsItsCallbackOncePerLoop) {
   EXPECT_TRUE(s.IsActive());
 }
 
+TEST_F(TweenTest, InstantPartsOfALoopingSequenceRunEveryLoop) {
+  int waits = 0;
+  int snaps = 0;
+  tween::MakeSequence()
+      .Append(tween::DelayedCall(0, [&] { ++waits; }))
+      .Append(tween::MoveX(Xform(), 2, 0).OnComplete([&] { ++snaps; }))
+      .AppendInterval(0.2f)
+      .SetLoops(3);
+  Frames(1);
+  EXPECT_EQ(X(), 2.0f);
+  EXPECT_EQ(waits, 1);
+  Frames(5);
+  EXPECT_EQ(waits, 3);
+  EXPECT_EQ(snaps, 3);
+}
+
+TEST_F(TweenTest, ASequenceEaseWarpsItsWholeTimeline) {
+  tween::MakeSequence()
+      .Append(tween::MoveX(Xform(), 1, 0.5f).SetEase(Ease::Linear))
+      .Append(tween::MoveX(Xform(), 3, 0.5f).SetEase(Ease::Linear))
+      .SetEase(Ease::InQuad);
+  Frames(5);  // half the time, a quarter of the timeline: half of the first move
+  EXPECT_NEAR(X(), 0.5f, 1e-5f);
+  Frames(4);  // 0.9 s: 0.81 of the timeline
+  EXPECT_NEAR(X(), 1 + 2 * 0.62f, 1e-4f);
+  Frames(1);
+  EXPECT_EQ(X(), 3.0f);
+}
+
 // ---- Loops -------------------------------------------------------------------------------------
 
 TEST_F(TweenTest, TwoLoopsOfEachType) {
@@ -367,6 +396,19 @@ TEST_F(TweenTest, FullTurnPassesTheQuarterPointsOnlyInTheTurningModes) {
     }
     EXPECT_NEAR(std::abs(glm::dot(Xform().Rotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-6f)
         << "ends at the start orientation";
+  }
+}
+
+TEST_F(TweenTest, EachOfSuccessiveFullTurnsTurnsOnce) {
+  // A topping machine after another: the second turn starts where the first ended (a rotation of
+  // -360 degrees), which must read as 0 and not as 359.99 (that would spin twice).
+  for (int turn = 0; turn < 3; ++turn) {
+    SCOPED_TRACE(turn);
+    tween::RotateTo(Xform(), {0, -360, 0}, 1, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+    Frames(1, 0.25f);
+    EXPECT_NEAR(Xform().Forward().x, -1.0f, 1e-4f) << "a quarter turn backwards";
+    Frames(3, 0.25f);
+    EXPECT_NEAR(Xform().Forward().z, 1.0f, 1e-5f);
   }
 }
 
