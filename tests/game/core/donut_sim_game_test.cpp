@@ -3,7 +3,6 @@
 // level, and the back key ends a run cleanly with the stored settings intact. Also loads the shipped
 // game scene in-process to check its catalogue of twenty levels and their tracks.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
@@ -11,36 +10,19 @@
 #include "core_scene.h"
 #include "game/core/game_data.h"
 #include "platform/engine/prefs.h"
+#include "support/run_sim.h"
 #include "support/temp_dir.h"
 
 namespace game::core_test {
 namespace {
 
-struct SimResult {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::RunSim;
+using testing_support::SimResult;
+using testing_support::Slurp;
 
 class GameInDonutSim : public ::testing::Test {
  protected:
-  SimResult Run(const std::string& args) {
-    const auto out = dir_.Path() / "stdout.txt", err = dir_.Path() / "stderr.txt";
-    const std::string cmd =
-        std::string(DONUT_SIM_PATH) + " " + args + " >" + out.string() + " 2>" + err.string() + " </dev/null";
-    const int status = std::system(cmd.c_str());
-    SimResult r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Slurp(out);
-    r.err = Slurp(err);
-    return r;
-  }
+  SimResult Run(const std::string& args) { return RunSim(args, dir_.Path()); }
   std::filesystem::path Data() const { return dir_.Path() / "data"; }
   std::string Script(const std::string& name, const std::string& text) { return dir_.Write(name, text).string(); }
 

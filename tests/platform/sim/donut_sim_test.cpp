@@ -1,41 +1,25 @@
 // donut-sim as a user meets it: its command line, script validation, the data folder across
 // launches and its refusal of a damaged settings file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/engine/prefs.h"
+#include "support/run_sim.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::RunSim;
+using testing_support::SimResult;
+using testing_support::Slurp;
+using Result = SimResult;
 
 class DonutSim : public ::testing::Test {
  protected:
-  Result Run(const std::string& args) {
-    const auto out = dir_.Path() / "stdout.txt", err = dir_.Path() / "stderr.txt";
-    const std::string cmd = std::string(DONUT_SIM_PATH) + " " + args + " >" + out.string() + " 2>" + err.string() + " </dev/null";
-    const int status = std::system(cmd.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Slurp(out);
-    r.err = Slurp(err);
-    return r;
-  }
+  Result Run(const std::string& args) { return RunSim(args, dir_.Path()); }
   std::string Data() const { return (dir_.Path() / "data").string(); }
 
   testing_support::TempDir dir_;
