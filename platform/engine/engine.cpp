@@ -42,6 +42,12 @@ bool AncestorDestroyPending(const GameObject& object) {
 
 Engine* Engine::Current() { return g_current; }
 
+bool DestroyPendingInHierarchy(const GameObject& object) {
+  for (const Transform* t = &object.Xform(); t; t = t->Parent())
+    if (t->Owner().DestroyPending()) return true;
+  return false;
+}
+
 Engine::Engine(const EngineConfig& config) : random_(config.seed), physics_(std::make_unique<Physics>()) {
   time_.fixed_delta_time = config.fixed_delta_time;
   own_prefs_ = Prefs::InMemory();
@@ -210,7 +216,9 @@ void Engine::FlushStarts() {
     Component* c = start_queue_[i].Get();
     if (!c) continue;
     c->start_queued_ = false;
-    if (!c->started_ && c->enable_called_) {
+    // A component destroyed before its first frame (a duplicate singleton that removes itself in
+    // Awake) never starts.
+    if (!c->started_ && c->enable_called_ && !c->destroy_pending_ && !DestroyPendingInHierarchy(c->Owner())) {
       c->started_ = true;
       c->Start();
     }

@@ -48,16 +48,31 @@ struct TemplateLoad {
 };
 
 struct Screen {
-  int width = 1080;
+  int width = 1080;  // the display's native pixels; pointer input is in these
   int height = 1920;
   int refresh_rate = 60;
   float dpi = 420;
+  // The resolution the game asked to render at (SetResolution); 0 while it renders natively.
+  int render_width = 0;
+  int render_height = 0;
+  bool full_screen = true;
+
+  // A size below one pixel is refused: nothing can be drawn into it.
+  void SetResolution(int w, int h, bool full) {
+    if (w < 1 || h < 1) return;
+    render_width = w;
+    render_height = h;
+    full_screen = full;
+  }
 };
 
 struct EngineConfig {
   uint64_t seed = 1;
   float fixed_delta_time = 0.02f;
 };
+
+// True when the object or one of its parents is waiting to be destroyed at the end of the frame.
+bool DestroyPendingInHierarchy(const GameObject& object);
 
 class Engine {
  public:

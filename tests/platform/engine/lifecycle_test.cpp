@@ -707,3 +707,29 @@ TEST_F(LifecycleTest, PauseAndFocusReachEveryAwakeComponentOnActiveObjects) {
 
 }  // namespace
 }  // namespace engine::core_test
+
+namespace engine::core_test {
+namespace {
+
+// A duplicate that removes itself in Awake must not run Start or Update afterwards.
+struct SelfRemoving : Component {
+  static inline int starts = 0, updates = 0;
+  void Awake() override { GetEngine().Destroy(Owner()); }
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+};
+
+TEST(DestroyedInAwake, NeverStarts) {
+  Engine engine;
+  SelfRemoving::starts = SelfRemoving::updates = 0;
+  GameObject& parent = engine.CreateObject("Parent");
+  engine.CreateObject("Child", &parent.Xform()).AddComponent<SelfRemoving>();
+  engine.Frame(1.0f / 60);
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(SelfRemoving::starts, 0);
+  EXPECT_EQ(SelfRemoving::updates, 0);
+  EXPECT_EQ(engine.Find("Parent/Child"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::core_test
