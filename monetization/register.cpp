@@ -1,10 +1,15 @@
 // Every package module's registration, in one place so that content can name any package type.
 #include "monetization/register.h"
 
+#include "monetization/hub/register_hub.h"
+#include "monetization/pacing/register_pacing.h"
 #include "platform/engine/registry.h"
 
 namespace monetization {
 
-void RegisterMonetizationComponents(engine::ComponentRegistry& registry) { (void)registry; }
+void RegisterMonetizationComponents(engine::ComponentRegistry& registry) {
+  RegisterHubComponents(registry);
+  RegisterPacingComponents(registry);
+}
 
 }  // namespace monetization

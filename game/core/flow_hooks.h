@@ -1,6 +1,6 @@
 // The calls the game core makes into parts of the game and package that are built after it: the
-// runner and its touch field, the donut line, the key bar, sound, ads, the rating prompt, the cash
-// display and the remote settings. Each is an optional function; while it is unset the call does
+// runner and its touch field, the donut line, the key bar, sound, ads, the rating prompt and the
+// remote settings. Each is an optional function; while it is unset the call does
 // nothing (or gives the neutral answer written beside it), so the level flow runs on its own.
 // A part that lands sets its hooks once at start-up (or replaces the call with a direct one and
 // deletes the hook). Main thread only; tests set and reset them.
@@ -20,8 +20,6 @@ namespace game {
 struct FlowHooks {
   // Remote settings record "AdsSettings": its LvlDif text. Unset or nullopt: no record yet.
   std::function<std::optional<std::string>()> remote_level_difficulty;
-  // Cash display: the new target every cash counter counts toward (UIUpdate.newValue).
-  std::function<void(int)> cash_display_target;
 
   // Runner (PlayerMovement).
   std::function<void()> runner_reset;        // stopped at the current level's start

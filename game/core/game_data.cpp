@@ -9,6 +9,7 @@
 
 #include "game/core/flow_hooks.h"
 #include "game/core/stored_value.h"
+#include "game/economy/ui_update.h"  // UIUpdate::newValue, the counters' shared target
 
 namespace game {
 namespace {
@@ -46,7 +47,7 @@ void GameData::SetVisibleLevelId(int v) { kVisibleLevelId.Set(v); }
 int GameData::Coins() { return kCoins.Get(); }
 void GameData::SetCoins(int v) {
   kCoins.Set(std::max(v, 0));
-  if (Hooks().cash_display_target) Hooks().cash_display_target(kCoins.Get());
+  UIUpdate::newValue = kCoins.Get();
 }
 
 int GameData::SoundVolume() { return kSoundVolume.Get(); }

@@ -309,6 +309,23 @@ void MaterialLibrary::Clear() {
   loaded_textures_.clear();
 }
 
+size_t MaterialLibrary::UnloadUnused() {
+  size_t dropped = 0;
+  // A use count of one is the library's own entry: no renderer, ref or material holds it.
+  for (auto it = loaded_.begin(); it != loaded_.end();) {
+    if (it->second.use_count() == 1) {
+      failures_.erase(it->first);
+      it = loaded_.erase(it);
+      ++dropped;
+    } else {
+      ++it;
+    }
+  }
+  // After the materials, so that textures only they held are free now too.
+  dropped += std::erase_if(loaded_textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  return dropped;
+}
+
 std::shared_ptr<Material> MaterialLibrary::Parse(const Json& doc, const std::string& file,
                                                  const TextureLoader& load_texture, std::vector<ContentError>& errors) {
   ReadContext ctx;

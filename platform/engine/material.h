@@ -162,6 +162,9 @@ class MaterialLibrary {
 
   // Forgets everything loaded from files (renderers keep the materials they already hold).
   void Clear();
+  // Drops the materials and textures read from files that nothing else holds any more (they are
+  // read again on next use); those made in code stay. Returns how many were dropped.
+  size_t UnloadUnused();
 
   // Reads one material document (file is its path for messages). Errors are appended, naming the
   // file and the field; null when there is any.

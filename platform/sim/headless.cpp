@@ -7,14 +7,12 @@
 
 #include "platform/engine/content_loader.h"
 #include "platform/engine/debug_gui.h"
-#include "platform/engine/device.h"
-#include "platform/engine/device_profile.h"
+#include "platform/engine/device_profile.h"  // the content check of profiles
 #include "platform/engine/engine.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
 #include "platform/engine/material.h"
 #include "platform/engine/prefs.h"
-#include "platform/sim/event_log.h"
 
 namespace sim {
 namespace {
@@ -46,10 +44,6 @@ void AddEngineActions(ScriptActions& actions, engine::DebugGui& gui) {
 
 }  // namespace
 
-std::filesystem::path PrefsFile(const std::filesystem::path& d) { return d / "prefs.db"; }
-std::filesystem::path EventsFile(const std::filesystem::path& d) { return d / "events.jsonl"; }
-std::filesystem::path LogFile(const std::filesystem::path& d) { return d / "log.txt"; }
-
 int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out, std::ostream& err) {
   // Everything that can be wrong with the input is found before anything runs.
   engine::DebugGui gui;
@@ -70,83 +64,43 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
     err << "donut-sim: --dt must be above 0 and at most 1 second\n";
     return 2;
   }
-  std::optional<engine::DeviceProfile> profile;
-  if (options.profile != "default" || std::filesystem::exists(options.content_dir / "profiles" / "default.json")) {
-    std::string error;
-    profile = engine::LoadDeviceProfile(options.content_dir, options.profile, &error);
-    if (!profile) {
-      err << "donut-sim: " << error << "\n";
-      return 1;
-    }
-  }
 
-  std::error_code ec;
-  std::filesystem::create_directories(options.data_dir, ec);
-  if (ec) {
-    err << "donut-sim: cannot create data folder " << options.data_dir.string() << ": " << ec.message() << "\n";
-    return 1;
-  }
   std::string error;
-  auto prefs = engine::Prefs::Open(PrefsFile(options.data_dir), &error);
-  if (!prefs) {
+  SessionOptions session_options;
+  session_options.data_dir = options.data_dir;
+  session_options.content_dir = options.content_dir;
+  session_options.seed = options.seed;
+  session_options.profile = options.profile;
+  std::unique_ptr<Session> session = Session::Open(session_options, hooks, &error);
+  if (!session) {
     err << "donut-sim: " << error << "\n";
     return 1;
   }
-  if (!engine::OpenLogFile(LogFile(options.data_dir), &error) ||
-      !EventLog::Instance().Open(EventsFile(options.data_dir), &error)) {
+  engine::Engine& eng = session->GetEngine();
+  if (!session->Start(&error)) {
     err << "donut-sim: " << error << "\n";
     return 1;
   }
-
-  engine::ContentLoader content(options.content_dir);
-  if (!content.Open(&error)) {
-    err << "donut-sim: content " << options.content_dir.string() << ": " << error << "\n";
-    return 1;
-  }
-
   int code = 0;
-  {
-    engine::EngineConfig config;
-    config.seed = options.seed;
-    engine::Engine eng(config);
-    eng.SetPrefs(prefs.get());
-    eng.SetContentSource(&content);
-    if (profile) engine::ApplyDeviceProfile(*profile, eng.GetDevice(), eng.GetScreen());
-    EventLog::Instance().SetClock([&eng] { return eng.GetTime().unscaled_time; });
-    if (hooks.on_engine_ready) hooks.on_engine_ready(eng);
-    engine::LogInfo("sim", "launch: seed " + std::to_string(options.seed) + ", profile " +
-                               (profile ? profile->name : "(engine defaults)"));
-
-    if (!eng.LoadSceneNow(0, &error)) {
+  const double seconds = options.seconds.value_or(options.script ? script.LastStepTime() + 1.0 : 10.0);
+  // Frames are counted, not summed, so a run of S seconds is exactly round(S / dt) frames.
+  const auto frames = static_cast<int64_t>(std::llround(seconds / options.dt));
+  size_t next_step = 0;
+  int64_t frame = 0;
+  for (; frame < frames && !eng.QuitRequested(); ++frame) {
+    const double now = static_cast<double>(frame) * options.dt;
+    while (next_step < script.steps.size() && script.steps[next_step].at <= now + 1e-9)
+      actions.ApplyStep(eng, script.steps[next_step++]);
+    if (!session->Frame(static_cast<float>(options.dt), &error)) {
       err << "donut-sim: " << error << "\n";
       code = 1;
-    } else {
-      const double seconds = options.seconds.value_or(options.script ? script.LastStepTime() + 1.0 : 10.0);
-      // Frames are counted, not summed, so a run of S seconds is exactly round(S / dt) frames.
-      const auto frames = static_cast<int64_t>(std::llround(seconds / options.dt));
-      size_t next_step = 0;
-      int64_t frame = 0;
-      for (; frame < frames && !eng.QuitRequested(); ++frame) {
-        const double now = static_cast<double>(frame) * options.dt;
-        while (next_step < script.steps.size() && script.steps[next_step].at <= now + 1e-9)
-          actions.ApplyStep(eng, script.steps[next_step++]);
-        eng.Frame(static_cast<float>(options.dt));
-        EventLog::Instance().SampleClock();  // lines from SDK threads carry this frame's time
-        if (!eng.LastSceneError().empty()) {
-          err << "donut-sim: " << eng.LastSceneError() << "\n";
-          code = 1;
-          break;
-        }
-        gui.RunPass(eng);
-      }
-      out << "donut-sim: ran " << frame << " frames (" << static_cast<double>(frame) * options.dt << " s), scene "
-          << eng.ActiveScene() << ", " << eng.ObjectCount() << " objects" << (eng.QuitRequested() ? ", quit" : "")
-          << "\n";
+      break;
     }
-    EventLog::Instance().SetClock(nullptr);
+    gui.RunPass(eng);
   }
-  EventLog::Instance().Close();
-  engine::CloseLogFile();
+  out << "donut-sim: ran " << frame << " frames (" << static_cast<double>(frame) * options.dt << " s), scene "
+      << eng.ActiveScene() << ", " << eng.ObjectCount() << " objects" << (eng.QuitRequested() ? ", quit" : "")
+      << "\n";
   return code;
 }
 

@@ -5,17 +5,12 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
 #include "platform/sim/script.h"
-
-namespace engine {
-class ContentLoader;
-class Engine;
-}  // namespace engine
+#include "platform/sim/session.h"  // RunHooks, the data folder's file names
 
 namespace sim {
 
@@ -31,22 +26,9 @@ struct RunOptions {
   std::string profile = "default";
 };
 
-// Hooks through which the layers above the platform join a run (their script actions, content
-// validators, and set-up once the engine exists).
-struct RunHooks {
-  std::function<void(ScriptActions&)> add_actions;
-  std::function<void(engine::ContentLoader&)> add_validators;
-  std::function<void(engine::Engine&)> on_engine_ready;
-};
-
 int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out, std::ostream& err);
 int PrintPrefs(const std::filesystem::path& data_dir, std::ostream& out, std::ostream& err);
 int CheckContent(const std::filesystem::path& content_dir, const RunHooks& hooks, std::ostream& out,
                  std::ostream& err);
-
-// File names inside a data folder.
-std::filesystem::path PrefsFile(const std::filesystem::path& data_dir);
-std::filesystem::path EventsFile(const std::filesystem::path& data_dir);
-std::filesystem::path LogFile(const std::filesystem::path& data_dir);
 
 }  // namespace sim

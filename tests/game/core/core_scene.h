@@ -14,6 +14,8 @@
 #include "game/core/flow_hooks.h"
 #include "game/core/game_manager.h"
 #include "game/core/register_core.h"
+#include "game/register.h"
+#include "monetization/register.h"
 #include "platform/register.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/content_loader.h"
@@ -37,7 +39,9 @@ inline engine::ComponentRegistry& TestRegistry() {
   static bool filled = false;
   if (!filled) {
     platform::RegisterPlatformComponents(registry);
-    RegisterCoreComponents(registry);
+    // Every game type: the shipped scenes these tests load also hold other parts' objects.
+    monetization::RegisterMonetizationComponents(registry);
+    RegisterGameComponents(registry);
     filled = true;
   }
   return registry;
@@ -108,6 +112,9 @@ inline json GameScene(int levels, const std::vector<int>& difficulties = {}) {
 class CoreSceneTest : public ::testing::Test {
  protected:
   CoreSceneTest() {
+    // Filling the registry installs the game's hooks (runner, ads); fill it first, so that every
+    // test starts from unset hooks and the ones it sets are not replaced when it loads.
+    TestRegistry();
     ResetHooks();
     sim::EventLog::Instance().ClearMemory();
     scene = GameScene(5);

@@ -1,5 +1,5 @@
 // The game data store as the rest of the game meets it: fresh-install defaults, the cash floor and
-// its display hook, the one-time copy of the remote difficulty string, the cash formatter, the exit
+// the counters' target, the one-time copy of the remote difficulty string, the cash formatter, the exit
 // record's "now" defaults and the level label. Each case runs on a real engine with in-memory
 // stored settings.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "game/core/flow_hooks.h"
 #include "game/core/game_data.h"
 #include "game/core/level_id_text.h"
+#include "game/economy/ui_update.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
@@ -85,12 +86,15 @@ TEST_F(GameDataTest, EachPropertyWritesItsOwnKeyAndReadsItBackUncached) {
 
 TEST_F(GameDataTest, NegativeCashIsStoredAsZeroAndTheCountersAreToldTheStoredValue) {
   std::vector<int> targets;
-  Hooks().cash_display_target = [&](int v) { targets.push_back(v); };
+  UIUpdate::newValue = -1;
   GameData::SetCoins(120);
+  targets.push_back(UIUpdate::newValue);
   GameData::SetCoins(-50);
+  targets.push_back(UIUpdate::newValue);
   EXPECT_EQ(GameData::Coins(), 0);
   EXPECT_EQ(Prefs().GetInt("Coins", -1), 0);
   EXPECT_EQ(targets, (std::vector<int>{120, 0}));
+  UIUpdate::newValue = 0;
 }
 
 TEST_F(GameDataTest, RemoteDifficultyIsCopiedOnceAndNeverReplaced) {

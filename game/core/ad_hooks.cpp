@@ -1,0 +1,34 @@
+// The game's side of the ad seams: flow_hooks.h (level flow -> package) and
+// monetization/pacing/gameplay_pause.h (ad countdown -> game).
+#include "game/core/ad_hooks.h"
+
+#include <string>
+
+#include "game/core/flow_hooks.h"
+#include "game/core/game_manager.h"
+#include "monetization/hub/ads_manager.h"
+#include "monetization/pacing/ad_timer.h"
+#include "monetization/pacing/gameplay_pause.h"
+
+namespace game {
+
+void InstallAdHooks() {
+  FlowHooks& flow = Hooks();
+  flow.show_banner = [] {
+    if (monetization::AdsManager* hub = monetization::AdsManager::Instance()) hub->ShowBanner();
+  };
+  flow.show_interstitial = [](std::string_view placement) {
+    if (monetization::AdTimer* timer = monetization::AdTimer::Instance()) timer->ShowInterstitial(std::string(placement));
+  };
+  flow.remote_level_difficulty = []() -> std::optional<std::string> {
+    return monetization::AdsManager::RemoteSettings().LvlDif;
+  };
+
+  monetization::GameplayPause& pause = monetization::GameplayPauseHooks();
+  pause.level_complete = [] {
+    const GameManager* gm = GameManager::Instance();
+    return gm && gm->isLevelComplete;
+  };
+}
+
+}  // namespace game

@@ -1,0 +1,175 @@
+// Design choice, bulk hides, the bad-donut test and the presets.
+#include "game/donuts/donut_properties.h"
+
+#include "game/core/stored_value.h"
+#include "game/donuts/donut_hooks.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/physics.h"
+
+namespace game {
+namespace {
+
+// The shop keeps a tab's selection under its category name followed by "Slected".
+const StoredInt kDonutSlected{"DonutSlected", 0};
+
+constexpr int kDesignCount = 3;
+// The cream tint of the second preset: the bytes 211, 144, 222, 1.
+constexpr glm::vec4 kSetTwoCream{211.0f / 255, 144.0f / 255, 222.0f / 255, 1.0f / 255};
+
+void Show(engine::GameObject* o) {
+  if (o) o->SetActive(true);
+}
+void Show(const engine::Ref<engine::GameObject>& o) { Show(o.Get()); }
+void Hide(engine::GameObject* o) {
+  if (o) o->SetActive(false);
+}
+void Hide(const engine::Ref<engine::GameObject>& o) { Hide(o.Get()); }
+
+engine::Event<>* ShopChangeEvent() {
+  const auto& hook = GetDonutHooks().shop_change_event;
+  return hook ? hook() : nullptr;
+}
+
+}  // namespace
+
+int DonutProperties::ShopDonutSelection() { return kDonutSlected.Get(); }
+
+DonutProperties::DonutType* DonutProperties::CurrentDesign() {
+  if (Index < 0 || Index >= static_cast<int>(AllObjs.size())) return nullptr;
+  return &AllObjs[static_cast<size_t>(Index)];
+}
+
+const DonutProperties::DonutType* DonutProperties::CurrentDesign() const {
+  return const_cast<DonutProperties*>(this)->CurrentDesign();
+}
+
+// ---- Lifecycle ---------------------------------------------------------------------------------
+
+void DonutProperties::OnEnable() {
+  engine::Event<>* shop = ShopChangeEvent();
+  if (!shop) return;
+  engine::Ref<DonutProperties> self(this);
+  subscription_ = shop->Add([self] {
+    if (self) self->OnShapeChange();
+  });
+  subscribed_to_ = shop;
+}
+
+void DonutProperties::OnDisable() {
+  // Removed only from the event it was added to: a shop replaced meanwhile has its own ids.
+  if (subscribed_to_ && ShopChangeEvent() == subscribed_to_) subscribed_to_->Remove(subscription_);
+  subscribed_to_ = nullptr;
+  subscription_ = 0;
+}
+
+void DonutProperties::Start() {
+  initObjSize_ = Xform().LocalScale();
+  IsBaked = false;
+  if (const DonutType* design = CurrentDesign()) {
+    if (IsShown(design->Fryed.GetObjectByHierachy())) {
+      isCuted = true;
+      IsBaked = true;
+    }
+    if (IsShown(design->Rolled.GetObjectByHierachy())) isRolled = true;
+    if (IsShown(design->CuttedDough.GetObjectByHierachy())) isCuted = true;
+  }
+  OnShapeChange();
+}
+
+// ---- Design ------------------------------------------------------------------------------------
+
+void DonutProperties::OnShapeChange() {
+  // Without a shop there is no selection to follow: the template's look stays.
+  if (!ShopChangeEvent()) return;
+  const int s = ShopDonutSelection();
+  if (s < 0 || s >= kDesignCount || s >= static_cast<int>(AllObjs.size())) return;
+  Index = s;
+  Show(AllObjs[static_cast<size_t>(s)].Parent);
+  DisableBadItems();
+  DisableGoodItems();
+  ChangeShape(ObjectType::Good);
+}
+
+void DonutProperties::ChangeShape(ObjectType /*objType*/) {
+  for (DonutType& design : AllObjs) {
+    Hide(design.Parent);
+    Show(design.Rolled.GetObjectByHierachy());
+  }
+  if (DonutType* design = CurrentDesign()) {
+    Show(design->Parent);
+    Show(design->Rolled.GetObjectByHierachy());
+  }
+  isRolled = true;
+}
+
+// ---- Bulk hides --------------------------------------------------------------------------------
+
+void DonutProperties::DisableBadItems() {
+  DonutType* d = CurrentDesign();
+  if (!d) return;
+  Hide(d->Dough.Bad);
+  Hide(d->Fryed.Bad);
+  Hide(d->Rolled.Bad);
+  Hide(StinkyParticles);
+  Hide(d->LiquidCream.Bad);
+  Hide(d->Apple.Bad);
+  Hide(d->Berry.Bad);
+  Hide(d->Lollipop.Bad);
+  Hide(d->Sprinkle.Bad);
+  Hide(d->Bunties.Bad);
+  Hide(d->Strawberry.Bad);
+  Hide(d->JCandy.Bad);
+}
+
+void DonutProperties::DisableGoodItems() {
+  DonutType* d = CurrentDesign();
+  if (!d) return;
+  for (DonutItems* layer : {&d->Dough, &d->Fryed, &d->Rolled, &d->LiquidCream, &d->Apple, &d->rainbow, &d->Berry,
+                            &d->Bunties, &d->Lollipop, &d->Sprinkle, &d->Strawberry, &d->JCandy, &d->Unicorn,
+                            &d->rainbowTopping})
+    Hide(layer->Good);
+}
+
+void DonutProperties::DisableAllItems() {
+  DisableBadItems();
+  DisableGoodItems();
+}
+
+// ---- Judging and presets -----------------------------------------------------------------------
+
+bool DonutProperties::IsBad() const {
+  const DonutType* d = CurrentDesign();
+  if (!d) return true;  // no design, so no fried body
+  return IsShown(d->Fryed.Bad.Get()) || IsShown(d->Apple.Bad.Get()) || IsShown(d->Bunties.Bad.Get()) ||
+         IsShown(d->Sprinkle.Bad.Get()) || !IsShown(d->Fryed.Good.Get());
+}
+
+void DonutProperties::DonutSetOne() {
+  DisableAllItems();
+  DonutType* d = CurrentDesign();
+  if (!d) return;
+  Show(d->Fryed.Good);
+  Hide(d->Dough.Good);
+  Show(d->Sprinkle.Good);
+  Show(d->JCandy.Good);
+  Show(d->rainbow.Good);
+  Show(d->rainbowTopping.Good);
+  Hide(StinkyParticles);
+}
+
+void DonutProperties::DonutSetTwo() {
+  DisableAllItems();
+  DonutType* d = CurrentDesign();
+  if (!d) return;
+  Show(d->Fryed.Good);
+  Hide(d->Dough.Good);
+  Show(d->Berry.Good);
+  Show(d->Unicorn.Good);
+  Show(d->Sprinkle.Good);
+  Show(d->Lollipop.Good);
+  Hide(StinkyParticles);
+  if (const auto& change_color = GetDonutHooks().change_color)
+    change_color(*this, kSetTwoCream, ObjectType::Good, ColorLayer::first, 0, false);
+}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+// DonutProperties: one donut, in the line or on the track. Its look is a set of layers, each a
+// DonutItems with a good and an optional bad variant, in three alternative designs of which the
+// one at Index is current; three flags record its progress (rolled, cut, baked). Machines change a
+// donut only by showing and hiding layers; the finish judges it only through IsBad. The design
+// follows the shop's donut-tab selection (stored key "DonutSlected") through the shop's change
+// event (donut_hooks.h). Limits: the layer objects come from content; nothing is created here.
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "game/donuts/donut_items.h"
+#include "game/donuts/object_type.h"
+#include "platform/engine/component.h"
+#include "platform/engine/curve.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class DonutProperties final : public engine::Component {
+ public:
+  // One complete design: sixteen layers and the design's root object.
+  class DonutType {
+   public:
+    std::string Name;  // editor label only
+    DonutItems Dough;
+    DonutItems Fryed;
+    DonutItems Rolled;
+    DonutItems CuttedDough;
+    DonutItems LiquidCream;
+    DonutItems Apple;
+    DonutItems Bunties;
+    DonutItems Lollipop;
+    DonutItems Sprinkle;
+    DonutItems Strawberry;
+    DonutItems Berry;
+    DonutItems rainbow;
+    DonutItems JCandy;
+    DonutItems rainbowTopping;
+    DonutItems Unicorn;
+    DonutItems Wings;
+    engine::Ref<engine::GameObject> Parent;
+  };
+
+  // Editor fields, in declaration order.
+  std::vector<DonutType> AllObjs;  // indexed by the design index, in DiffShapes order
+  engine::Ref<engine::GameObject> StinkyParticles;
+  engine::Ref<engine::Collider> colider;
+  engine::Ref<engine::GameObject> pickableCake;  // the donut's own pickup (its type comes later)
+  engine::Ref<engine::GameObject> VIP;
+  engine::AnimationCurve JumpCurve;
+  int Index = 0;
+  bool isRolled = false;
+  bool isCuted = false;
+  bool IsBaked = false;
+
+  // The shop's donut-tab selection: "DonutSlected", default 0, read at every call.
+  static int ShopDonutSelection();
+
+  // AllObjs[Index], or null when Index is outside the list.
+  DonutType* CurrentDesign();
+  const DonutType* CurrentDesign() const;
+  // The local scale captured at start: the rest size of every pop.
+  const glm::vec3& initObjSize() const { return initObjSize_; }
+
+  // Every design's root hidden and its rolled layer shown; then the current design's root and
+  // rolled layer shown and isRolled set. The argument is not used.
+  void ChangeShape(ObjectType objType);
+  // Unfried, burnt, or carrying a bad apple, bunties or sprinkles (on the current design).
+  bool IsBad() const;
+  // The two preset decorations (flags unchanged).
+  void DonutSetOne();
+  void DonutSetTwo();
+
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+
+ private:
+  // Applies the shop's donut selection: only the chosen design's rolled dough is left shown.
+  void OnShapeChange();
+  void DisableBadItems();
+  void DisableGoodItems();
+  void DisableAllItems();
+
+  glm::vec3 initObjSize_{1};
+  engine::Event<>* subscribed_to_ = nullptr;  // the shop event listened to while enabled
+  engine::Event<>::Id subscription_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,13 @@
+// Registration of the donut model's types (DonutProperties with its DonutType and DonutItems
+// records, and the ObjectType, ColorLayer and DiffShapes enumerations) for content files.
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+void RegisterDonutComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

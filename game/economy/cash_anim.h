@@ -1,0 +1,56 @@
+// The floating cash amounts: CashAmount is one "$" label, CashAnim the scene's pool of them. On
+// its first enable the pool fills every slot of PollingArray with a hidden copy of the label
+// template; Generate shows the first hidden label, green for a good amount and red (negated) for
+// a bad one, at the screen point of a world object. A label goes back to the pool by hiding itself
+// (DisableObject, called by its own animation). An exhausted pool shows nothing. No allocation
+// after the pool is filled. Relies on the level flow's camera and on content templates.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "game/donuts/object_type.h"
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+#include "platform/engine/template_ref.h"
+#include "platform/engine/ui_text.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class CashAmount final : public engine::Component {
+ public:
+  engine::Ref<engine::Text> txt;
+
+  // Hides the label, which puts it back in its pool.
+  void DisableObject();
+};
+
+class CashAnim final : public engine::Component {
+ public:
+  engine::TemplateRef PrefebObj;  // the label template (with a CashAmount)
+  int32_t totalNumOfCash = 0;     // unused
+  // The pool; its length in content is the pool size (entries may be null there).
+  std::vector<engine::Ref<CashAmount>> PollingArray;
+
+  // The scene's CashAnim: searched for once, then kept until it is destroyed.
+  static CashAnim* Instance();
+
+  // After 0.025 s, shows val (negated and red when type is Bad, green otherwise) as "$<amount>"
+  // at the screen point of pos's world (0, y, z). Nothing when every label is in use.
+  void Generate(engine::Transform& pos, int32_t val, ObjectType type);
+
+  void OnEnable() override;
+
+ private:
+  engine::Routine Place(engine::Ref<engine::GameObject> pos, glm::vec3 fallback, int32_t val, ObjectType type);
+
+  static inline engine::Ref<CashAnim> instance;
+  engine::Ref<CashAmount> tempCoins;
+  bool filled_ = false;
+};
+
+}  // namespace game

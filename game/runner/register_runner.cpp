@@ -1,0 +1,58 @@
+// The runner's types and fields, by their content names (the C++ member names).
+#include "game/runner/register_runner.h"
+
+#include "game/runner/extra_path.h"
+#include "game/runner/fixed_touch_field.h"
+#include "game/runner/player_movement.h"
+#include "game/runner/runner_hooks.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/registry.h"
+
+namespace game {
+
+void RegisterRunnerComponents(engine::ComponentRegistry& r) {
+  r.Component<PlayerMovement>("PlayerMovement")
+      .Method("Reset", &PlayerMovement::Reset)
+      .Method("OnStartMove", &PlayerMovement::OnStartMove)
+      .Method("ResetAgain", &PlayerMovement::ResetAgain)
+      .Method("onVideoReward", &PlayerMovement::onVideoReward)
+      .Method("Stop", &PlayerMovement::Stop)
+      .Method("Fall", &PlayerMovement::Fall)
+      .Method("WallToJump", &PlayerMovement::WallToJump)
+      .Field("ForwordSpeed", &PlayerMovement::ForwordSpeed)
+      .Field("TurnSpeed", &PlayerMovement::TurnSpeed)
+      .Field("TurnAngle", &PlayerMovement::TurnAngle)
+      .Field("rigidbody", &PlayerMovement::rigidbody)
+      .Field("anim", &PlayerMovement::anim)
+      .Field("RampWidth", &PlayerMovement::RampWidth)
+      .Field("TempStop", &PlayerMovement::TempStop)
+      .Field("MovingCamera", &PlayerMovement::MovingCamera)
+      .Field("CanMoveForword", &PlayerMovement::CanMoveForword)
+      .Field("DesireMoveDir", &PlayerMovement::DesireMoveDir)
+      .Field("fliped", &PlayerMovement::fliped)
+      .Field("PlayerRef", &PlayerMovement::PlayerRef)
+      .Field("Hands", &PlayerMovement::Hands)
+      .Field("AnimBehavior", &PlayerMovement::AnimBehavior)
+      .Field("SlowTimer", &PlayerMovement::SlowTimer)
+      .Field("HittedHurdle", &PlayerMovement::HittedHurdle)
+      .Field("Magnet", &PlayerMovement::Magnet)
+      .Field("MagneFillBar", &PlayerMovement::MagneFillBar)
+      .Field("canForceStop", &PlayerMovement::canForceStop);
+
+  r.Component<FixedTouchField>("FixedTouchField")
+      .Field("PointerOld", &FixedTouchField::PointerOld)
+      .Field("PointerId", &FixedTouchField::PointerId)
+      .Field("isChangeInPos", &FixedTouchField::isChangeInPos)
+      .Field("Help", &FixedTouchField::Help);
+
+  r.Component<ExtraPath>("ExtraPath")
+      .Field("points", &ExtraPath::points)
+      .Field("SmoothPoints", &ExtraPath::SmoothPoints)
+      .Field("LiveUpdate", &ExtraPath::LiveUpdate)
+      .Field("curveDetail", &ExtraPath::curveDetail);
+
+  InstallRunnerFlowHooks();
+}
+
+}  // namespace game

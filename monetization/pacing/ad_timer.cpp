@@ -1,0 +1,91 @@
+// The countdown is a float tween on the timer itself (so it ends with the timer, not with the
+// image); the image mirrors the value when there is one.
+#include "monetization/pacing/ad_timer.h"
+
+#include "monetization/core/ad_constants.h"
+#include "monetization/hub/ads_manager.h"
+#include "monetization/pacing/gameplay_pause.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui_graphic.h"
+
+namespace monetization {
+namespace {
+
+void SetRunnerStopped(bool stopped) {
+  if (const GameplayPause& hooks = GameplayPauseHooks(); hooks.set_runner_stopped) hooks.set_runner_stopped(stopped);
+}
+
+bool LevelComplete() {
+  const GameplayPause& hooks = GameplayPauseHooks();
+  return hooks.level_complete && hooks.level_complete();
+}
+
+}  // namespace
+
+AdTimer* AdTimer::Instance() { return instance_.Get(); }
+
+void AdTimer::Awake() {
+  if (Instance()) {
+    GetEngine().Destroy(Owner());
+    return;
+  }
+  instance_ = this;
+  GetEngine().DontDestroyOnLoad(Owner());
+}
+
+void AdTimer::OnDestroy() {
+  if (Instance() == this) instance_ = nullptr;
+}
+
+void AdTimer::ShowInterstitial(std::function<void()> OnReward, std::string placementName) {
+  (void)OnReward;
+  AdsManager* hub = AdsManager::Instance();
+  if (AdConstants::AdsRemoved() || !hub || !hub->HasInterstitial()) return;
+  RunCountdown(true, [placementName = std::move(placementName)] {
+    if (AdsManager* h = AdsManager::Instance()) h->ShowInterstitial(placementName, false);
+  });
+}
+
+void AdTimer::ShowInterstitial(std::string placementName) {
+  AdsManager* hub = AdsManager::Instance();
+  if (AdConstants::AdsRemoved() || !hub || !hub->HasInterstitial()) return;
+  RunCountdown(false, [placementName = std::move(placementName)] {
+    if (AdsManager* h = AdsManager::Instance()) h->ShowInterstitial(placementName, false);
+  });
+}
+
+void AdTimer::ShowRewarded(std::function<void()> OnReward, std::string placementName) {
+  AdsManager* hub = AdsManager::Instance();
+  if (!hub || !hub->HasRewarded()) return;
+  RunCountdown(true, [OnReward = std::move(OnReward), placementName = std::move(placementName)] {
+    if (AdsManager* h = AdsManager::Instance()) h->ShowRewarded(OnReward, placementName);
+  });
+}
+
+void AdTimer::RunCountdown(bool holds_runner, std::function<void()> call_ad) {
+  // A second countdown over the first would leave two tweens fighting over one fill.
+  if (countdown_.IsActive()) return;
+  if (Panel) Panel->SetActive(true);
+  if (holds_runner) SetRunnerStopped(true);
+  isAdCalled = false;
+  SetFill(0);
+  countdown_ = tween::To([this] { return fill_; }, [this](float v) { SetFill(v); }, 1.0f, kCountdownSeconds)
+                   .SetTarget(*this)
+                   .OnUpdate([this, holds_runner, call_ad = std::move(call_ad)] { OnCountdownStep(holds_runner, call_ad); });
+}
+
+void AdTimer::OnCountdownStep(bool holds_runner, const std::function<void()>& call_ad) {
+  if (fill_ < kAdCallFill || isAdCalled) return;
+  isAdCalled = true;
+  if (holds_runner && !LevelComplete()) SetRunnerStopped(false);
+  if (Panel) Panel->SetActive(false);
+  call_ad();
+}
+
+void AdTimer::SetFill(float amount) {
+  fill_ = amount;
+  if (FillImg) FillImg->SetFillAmount(amount);
+}
+
+}  // namespace monetization

@@ -1,0 +1,43 @@
+// Paints the 2D layers over the 3D view with Dear ImGui's draw lists: the game's UI items
+// (ui_view.h), then the debug GUI's widgets of the last pass, then the stand-ins' overlays and the
+// edge flash. ImGui is used for drawing only (no ImGui windows, no ImGui input). Text uses
+// DejaVu Sans when the system has it (Debian's fonts-dejavu-core), else ImGui's built-in font.
+// Relies on a current GL 3.3 context. Limits: one painter per process (ImGui's context is global).
+#pragma once
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/ui_view.h"
+
+struct ImFont;
+
+namespace engine {
+class DebugGui;
+}
+
+namespace desktop {
+
+class Overlay;
+class TextureCache;
+
+class UiPainter {
+ public:
+  // Null with a message when ImGui's GL back end cannot start.
+  static std::unique_ptr<UiPainter> Create(std::string* error);
+  ~UiPainter();
+  UiPainter(const UiPainter&) = delete;
+  UiPainter& operator=(const UiPainter&) = delete;
+
+  // size: the drawable in pixels; dt: seconds since the last paint.
+  void Paint(const std::vector<UiItem>& items, const engine::DebugGui& gui, const Overlay& overlay,
+             TextureCache& textures, glm::ivec2 size, float dt);
+
+ private:
+  UiPainter() = default;
+  ImFont* ui_font_ = nullptr;
+  ImFont* gui_font_ = nullptr;
+};
+
+}  // namespace desktop

@@ -1,0 +1,404 @@
+// The hub's creation, its single instance across scene loads, the start-up order (consent or its
+// 30 s fallback, MAX or its skip on small devices, then AdMob) and the remote-settings cache.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "monetization/hub/ads_manager.h"
+#include "monetization/remote/firebase_initializer.h"
+#include "monetization/hub/register_hub.h"
+#include "platform/engine/content_loader.h"
+#include "platform/engine/registry.h"
+#include "platform/register.h"
+#include "support/temp_dir.h"
+#include "tests/monetization/hub/hub_test_support.h"
+
+namespace monetization::test {
+namespace {
+
+constexpr const char* kInitLine = "Initializing OrvaneMonetization v4.5.0 Production";
+
+std::string ReadSourceFile(const std::string& relative) {
+  std::ifstream in(std::filesystem::path(DONUT_SOURCE_DIR) / relative, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class HubStartupTest : public HubTest {
+ protected:
+  int InitLines() const {
+    int n = 0;
+    for (const auto& l : Lines("monetization")) n += l.message == kInitLine;
+    return n;
+  }
+  // The MAX stand-in behaves as the contract says: once its SDK is up it schedules AdMob 0.5 s later.
+  void MaxStartsAdmobLater() {
+    max_->on_initialize = [this] {
+      MethodInvoker::InvokeDelayed([this] { hub_->InitializeAdmob(); }, 0.5f, true);
+    };
+  }
+};
+
+// ---- Creation and the single instance ----
+
+class HubSceneTest : public HubStartupTest {
+ protected:
+  void SetUp() override {
+    HubStartupTest::SetUp();
+    platform::RegisterPlatformComponents(registry_);
+    RegisterHubComponents(registry_);
+    dir_.Write("build.json", R"({"scenes": ["scenes/splash.json", "scenes/game.json"]})");
+    dir_.Write("templates/monetization/ads_manager.json", ReadSourceFile("content/templates/monetization/ads_manager.json"));
+    dir_.Write("scenes/splash.json",
+               R"({"objects": [{"template": "templates/monetization/ads_manager", "name": "AdsManager"}]})");
+    dir_.Write("scenes/game.json", R"({"objects": [{"name": "Level"}]})");
+    loader_.emplace(dir_.Path(), registry_);
+    std::string error;
+    ASSERT_TRUE(loader_->Open(&error)) << error;
+    eng_.SetContentSource(&*loader_);
+  }
+  int HubCount() const { return static_cast<int>(eng_.FindObjectsOfType<AdsManager>(true).size()); }
+
+  engine::ComponentRegistry registry_;
+  testing_support::TempDir dir_;
+  std::optional<engine::ContentLoader> loader_;
+};
+
+TEST_F(HubSceneTest, OneHubSurvivesEveryLoadAndASecondOneDestroysItself) {
+  std::string error;
+  ASSERT_TRUE(eng_.LoadSceneNow(0, &error)) << error;
+  AdsManager* first = AdsManager::Instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->BannerPos, AdAnchor::BottomCenter);  // from the shipped template
+  EXPECT_FALSE(first->PrivacyPolicy.empty());
+  Frames(1);
+
+  eng_.LoadScene(1);
+  Frames(2);
+  EXPECT_EQ(AdsManager::Instance(), first);
+  EXPECT_NE(eng_.Find("Level"), nullptr);
+
+  // Back to the splash: its hub is a duplicate.
+  eng_.LoadScene(0);
+  Frames(3);
+  EXPECT_EQ(AdsManager::Instance(), first);
+  EXPECT_EQ(HubCount(), 1);
+}
+
+TEST_F(HubSceneTest, TheDuplicateDoesNothingBeforeItIsGone) {
+  int registrations = 0;
+  GetHubHooks().add_or_update_value = [&](const std::string&, const std::string&) { ++registrations; };
+  std::string error;
+  ASSERT_TRUE(eng_.LoadSceneNow(0, &error)) << error;
+  AdsManager* first = AdsManager::Instance();
+  Frames(1);
+  ASSERT_EQ(registrations, 1);
+  first->Initialize();
+  ASSERT_EQ(InitLines(), 1);
+
+  // A duplicate built outside a frame lives until the end of the next one: it must neither
+  // start the package nor drive the queue twice.
+  engine::GameObject& dup_object = eng_.CreateObject("Duplicate");
+  AdsManager& dup = dup_object.AddComponent<AdsManager>();
+  dup.Initialize();
+  EXPECT_FALSE(dup.Initialized);
+  int runs = 0;
+  ThreadDispatcher::Enqueue([&] { ++runs; });
+  Frames(1);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(registrations, 1);  // the duplicate's first step did not run
+  EXPECT_EQ(InitLines(), 1);
+  EXPECT_EQ(AdsManager::Instance(), first);
+  EXPECT_EQ(HubCount(), 1);
+}
+
+TEST_F(HubStartupTest, FirstStepKeepsTheScreenOnAndRegistersTheDefaultSettings) {
+  eng_.GetDevice().sleep_timeout = -2;
+  std::pair<std::string, std::string> registered;
+  GetHubHooks().add_or_update_value = [&](const std::string& key, const std::string& value) {
+    registered = {key, value};
+  };
+  AdsManager& hub = MakeHub(false);
+  hub.DefaultAdsSettings.NextInterstitialDelay = 25;
+  hub.DefaultAdsSettings.LvlDif = "0123";
+  Frames(1);
+
+  EXPECT_EQ(eng_.GetDevice().sleep_timeout, -1);
+  EXPECT_EQ(registered.first, "AdsSettings");
+  EXPECT_EQ(ParseAdsRemoteSettings(registered.second), hub.DefaultAdsSettings);
+}
+
+TEST_F(HubStartupTest, SecondInitializeDoesNothing) {
+  AdsManager& hub = MakeHub();
+  int gathers = 0;
+  GetHubHooks().gather_consent = [&](bool, bool, std::function<void(std::string)>) { ++gathers; };
+  int panel_inits = 0;
+  GetHubHooks().internet_panel_initialize = [&] { ++panel_inits; };
+  Frames(1);
+
+  hub.Initialize();
+  hub.Initialize();
+  EXPECT_TRUE(hub.Initialized);
+  EXPECT_EQ(InitLines(), 1);
+  EXPECT_EQ(gathers, 1);
+  EXPECT_EQ(panel_inits, 1);
+  EXPECT_EQ(MethodInvoker::Count(), 1);  // one consent fallback
+}
+
+TEST_F(HubStartupTest, ConsentWaitsForTheFirebaseCheck) {
+  AdsManager& hub = MakeHub();
+  std::function<void()> firebase_done;
+  GetHubHooks().firebase_initialize = [&](std::function<void()> done) { firebase_done = std::move(done); };
+  int gathers = 0;
+  GetHubHooks().gather_consent = [&](bool debug_geography, bool under_age, std::function<void(std::string)>) {
+    EXPECT_FALSE(debug_geography);
+    EXPECT_FALSE(under_age);
+    ++gathers;
+  };
+  Frames(1);
+  hub.Initialize();
+  Frames(3);
+  EXPECT_EQ(gathers, 0);
+  ASSERT_TRUE(firebase_done);
+  firebase_done();
+  EXPECT_EQ(gathers, 1);
+}
+
+// ---- Consent and its fallback ----
+
+TEST_F(HubStartupTest, ConsentReportAndFallbackTogetherStartEachNetworkOnce) {
+  const struct {
+    const char* name;
+    int reports;          // consent reports, each from its own background thread
+    float report_after;   // seconds of scaled time before they come
+  } cases[] = {
+      {"report, then the fallback runs out", 1, 2},
+      {"two reports before one drain", 2, 2},
+      {"report after the fallback", 1, 31},
+      {"no report: the fallback alone", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MethodInvoker::Clear();
+    engine::Engine eng;  // a fresh process for each case
+    AdsManager& hub = eng.CreateObject("AdsManager").AddComponent<AdsManager>();
+    FakeNetwork& max = eng.CreateObject("Max").AddComponent<FakeNetwork>();
+    FakeNetwork& admob = eng.CreateObject("Admob").AddComponent<FakeNetwork>();
+    hub.Applovin = &max;
+    hub.Admob = &admob;
+    max.on_initialize = [&] { MethodInvoker::InvokeDelayed([&] { hub.InitializeAdmob(); }, 0.5f, true); };
+    std::function<void(std::string)> report;
+    GetHubHooks().gather_consent = [&](bool, bool, std::function<void(std::string)> done) { report = std::move(done); };
+    eng.Frame(0.1f);
+    hub.Initialize();
+    ASSERT_TRUE(report);
+
+    auto run_until = [&](double t) {
+      while (eng.GetTime().time < t) eng.Frame(0.1f);
+    };
+    if (c.reports > 0) {
+      run_until(c.report_after);
+      std::vector<std::thread> threads;
+      for (int i = 0; i < c.reports; ++i) threads.emplace_back([&] { report("Consent Obtained Successfully"); });
+      for (auto& t : threads) t.join();
+    }
+    run_until(40);
+    EXPECT_EQ(max.initialize_count, 1);
+    EXPECT_EQ(admob.initialize_count, 1);
+    ResetHubHooks();
+  }
+}
+
+TEST_F(HubStartupTest, FallbackCountsScaledTimeAndIsLoggedAsSkipped) {
+  AdsManager& hub = MakeHub();
+  MaxStartsAdmobLater();
+  Frames(1);
+  hub.Initialize();
+  const double start = Now();
+
+  // The consent form holds the time scale at 0: a minute of it does not run the fallback out.
+  eng_.GetTime().time_scale = 0;
+  Frames(600);
+  EXPECT_EQ(max_->initialize_count, 0);
+  eng_.GetTime().time_scale = 1;
+
+  RunUntil(start + 29.5);
+  EXPECT_EQ(max_->initialize_count, 0);
+  RunUntil(start + 30.2);
+  EXPECT_EQ(max_->initialize_count, 1);
+  EXPECT_EQ(MakerLines("[Consent] Consent Skipped"), 1);
+  EXPECT_EQ(admob_->initialize_count, 0);  // 0.5 s after MAX
+  Frames(6);
+  EXPECT_EQ(admob_->initialize_count, 1);
+}
+
+TEST_F(HubStartupTest, ConsentReportIsLoggedOnceAndTheFallbackStaysSilent) {
+  AdsManager& hub = MakeHub();
+  std::function<void(std::string)> report;
+  GetHubHooks().gather_consent = [&](bool, bool, std::function<void(std::string)> done) { report = std::move(done); };
+  Frames(1);
+  hub.Initialize();
+  report("Consent CanRequestAds");
+  EXPECT_EQ(max_->initialize_count, 0);  // queued for the late update
+  Frames(1);
+  EXPECT_EQ(max_->initialize_count, 1);
+  RunUntil(35);
+  EXPECT_EQ(MakerLines("[Consent] Consent CanRequestAds"), 1);
+  EXPECT_EQ(MakerLines("[Consent] Consent Skipped"), 0);
+}
+
+// ---- MAX on small devices ----
+
+TEST_F(HubStartupTest, SmallDevicesSkipMaxWhenTheSettingsSaySo) {
+  const struct {
+    int memory_mb;
+    bool disable_on_2gb;
+    bool max_started;
+  } cases[] = {
+      {2047, true, false},
+      {2048, true, true},
+      {1024, false, true},
+      {8192, true, true},
+  };
+  FirebaseInitializer::hasInitialized = true;  // so the consent update reaches Firebase
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.memory_mb) + (c.disable_on_2gb ? " MB, disabled on 2GB" : " MB"));
+    MethodInvoker::Clear();
+    engine::Engine eng;
+    eng.GetDevice().system_memory_mb = c.memory_mb;
+    AdsManager& hub = eng.CreateObject("AdsManager").AddComponent<AdsManager>();
+    FakeNetwork& max = eng.CreateObject("Max").AddComponent<FakeNetwork>();
+    FakeNetwork& admob = eng.CreateObject("Admob").AddComponent<FakeNetwork>();
+    hub.Applovin = &max;
+    hub.Admob = &admob;
+    AdsRemoteSettings settings;
+    settings.DisableMaxOn2GBDevices = c.disable_on_2gb;
+    AdsManager::SetRemoteSettings(settings);
+    const int warnings_before = MakerLines("[Applovin] Failed to initialize MAX because of 2GB device!");
+    sim::EventLog::Instance().ClearMemory();
+
+    eng.Frame(0.1f);
+    hub.Initialize();
+    AdsManager::OnConsentReceived("Consent Obtained Successfully");
+    eng.Frame(0.1f);
+
+    EXPECT_EQ(max.initialize_count, c.max_started ? 1 : 0);
+    // Skipped MAX: AdMob at once. Started MAX: AdMob waits for MAX's own schedule.
+    EXPECT_EQ(admob.initialize_count, c.max_started ? 0 : 1);
+    EXPECT_EQ(MakerLines("[Applovin] Failed to initialize MAX because of 2GB device!") - warnings_before,
+              c.max_started ? 0 : 1);
+    if (!c.max_started) {
+      bool warning_level = false;
+      for (const auto& l : Lines("maker"))
+        warning_level |= l.message.find("2GB device") != std::string::npos && l.level == engine::LogLevel::Warning;
+      EXPECT_TRUE(warning_level);
+      // The consent state went to Firebase before AdMob started.
+      EXPECT_EQ(sim::EventLog::Instance().Find("Firebase", "consent").size(), 1u);
+    }
+  }
+  FirebaseInitializer::hasInitialized = false;
+}
+
+TEST_F(HubStartupTest, WithoutAMaxAdapterAdmobStartsRightAfterConsent) {
+  AdsManager& hub = MakeHub();
+  hub.Applovin = nullptr;
+  Frames(1);
+  hub.Initialize();
+  AdsManager::OnConsentReceived("Consent Obtained Successfully");
+  Frames(1);
+  EXPECT_EQ(admob_->initialize_count, 1);
+}
+
+TEST_F(HubStartupTest, NoNetworkAtAllStartsCleanly) {
+  AdsManager& hub = MakeHub(false);
+  Frames(1);
+  hub.Initialize();
+  RunUntil(31);
+  EXPECT_EQ(MakerLines("[Consent] Consent Skipped"), 1);
+  EXPECT_FALSE(hub.HasInterstitial());
+  EXPECT_FALSE(hub.HasRewarded());
+}
+
+// ---- AdMob start per the remote settings ----
+
+TEST_F(HubStartupTest, InitializeAdmobKeepsTheUnitsOfTheFormatsAdmobServes) {
+  const struct {
+    bool sdk, appopen, collapsible;
+    bool banner, interstitial, rewarded, app_open, max_app_open;  // ids left
+    bool started;
+  } cases[] = {
+      {true, true, true, true, true, true, true, false, true},
+      {true, false, false, true, true, true, false, true, true},
+      {false, true, false, false, false, false, true, false, true},
+      {false, false, true, true, false, false, false, true, true},
+      {false, false, false, false, false, false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sdk " << c.sdk << " appopen " << c.appopen << " collapsible " << c.collapsible);
+    AdsManager& hub = hub_ ? *hub_ : MakeHub();
+    hub.BannerID = "b";
+    hub.InterstitialID = "i";
+    hub.RewardedID = "r";
+    hub.AppOpenID = "a";
+    hub.MaxAppopen = "ma";
+    admob_->initialize_count = 0;
+    AdsRemoteSettings s;
+    s.UseAdmobSDK = c.sdk;
+    s.UseAdmobAppopen = c.appopen;
+    s.UseAdmobCollapsible = c.collapsible;
+    AdsManager::SetRemoteSettings(s);
+
+    hub.InitializeAdmob();
+    EXPECT_EQ(hub.UseAdmobSDK, c.sdk);
+    EXPECT_EQ(hub.UseAdmobAppopen, c.appopen);
+    EXPECT_EQ(hub.UseAdmobCollapsible, c.collapsible);
+    EXPECT_EQ(!hub.BannerID.empty(), c.banner);
+    EXPECT_EQ(!hub.InterstitialID.empty(), c.interstitial);
+    EXPECT_EQ(!hub.RewardedID.empty(), c.rewarded);
+    EXPECT_EQ(!hub.AppOpenID.empty(), c.app_open);
+    EXPECT_EQ(!hub.MaxAppopen.empty(), c.max_app_open);
+    EXPECT_EQ(admob_->initialize_count, c.started ? 1 : 0);
+  }
+}
+
+// ---- Remote settings ----
+
+TEST_F(HubStartupTest, RemoteSettingsComeFromTheFetchElseTheRegisteredDefault) {
+  AdsManager& hub = MakeHub(false);
+  hub.DefaultAdsSettings.NextInterstitialDelay = 25;
+  Frames(1);
+  // No remote configuration module: the registered default answers.
+  EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 25);
+
+  // A fetched record replaces the cache; readers see it at once.
+  AdsRemoteSettings fetched;
+  fetched.NextInterstitialDelay = 4;
+  fetched.LvlDif = "31";
+  AdsManager::SetRemoteSettings(fetched);
+  EXPECT_EQ(AdsManager::RemoteSettings(), fetched);
+}
+
+TEST_F(HubStartupTest, RemoteSettingsAreLookedUpOnceAndDroppedWithTheHub) {
+  int lookups = 0;
+  GetHubHooks().get_value_string = [&](const std::string& key) {
+    ++lookups;
+    EXPECT_EQ(key, "AdsSettings");
+    return std::string(R"({"NextInterstitialDelay": 7, "UseAdmobSDK": false})");
+  };
+  AdsManager& hub = MakeHub(false);
+  EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 7);
+  EXPECT_FALSE(AdsManager::RemoteSettings().UseAdmobSDK);
+  EXPECT_TRUE(AdsManager::RemoteSettings().UseAdmobAppopen);  // absent: the record's default
+  EXPECT_EQ(lookups, 1);
+
+  eng_.Destroy(hub.Owner());
+  Frames(1);
+  EXPECT_EQ(AdsManager::Instance(), nullptr);
+  AdsManager::RemoteSettings();
+  EXPECT_EQ(lookups, 2);
+}
+
+}  // namespace
+}  // namespace monetization::test
