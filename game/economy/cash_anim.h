@@ -1,9 +1,8 @@
-// The floating cash amounts: CashAmount is one "$" label, CashAnim the scene's pool of them. On
-// its first enable the pool fills every slot of PollingArray with a hidden copy of the label
-// template; Generate shows the first hidden label, green for a good amount and red (negated) for
-// a bad one, at the screen point of a world object. A label goes back to the pool by hiding itself
-// (DisableObject, called by its own animation). An exhausted pool shows nothing. No allocation
-// after the pool is filled. Relies on the level flow's camera and on content templates.
+// The floating cash amounts: CashAmount is one "$" label, CashAnim the scene's pool of them, filled
+// on its first enable with hidden copies of the label template. Generate shows the first hidden
+// label (green, or red and negated for a bad amount) at a world object's screen point; the label's
+// own animation hides it again (DisableObject). An exhausted pool shows nothing; no object is made
+// after the fill. Relies on the level flow's camera and on content templates.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,8 @@
-// CoinsGenerator: bursts of coin icons that fly to the cash counter when cash is paid. On its
-// first enable it fills every slot of PollingArray with a hidden copy of the coin template; a
-// burst waits InitDelay, plays the CashMove sound once, then every waitInGenerate seconds shows the
-// first hidden coin at a random offset and sends it to the target. An exhausted pool ends the
-// burst early. No allocation after the pool is filled. Relies on MoveCoins for the flight and on
-// the sound manager, when there is one.
+// CoinsGenerator: bursts of coin icons that fly to the cash counter when cash is paid. Its pool is
+// filled on its first enable with hidden copies of the coin template; a burst waits InitDelay,
+// plays CashMove once, then every waitInGenerate seconds sends the first hidden coin from a random
+// offset to the target. An exhausted pool ends the burst early; no object is made after the fill.
+// Relies on MoveCoins for the flight and on the sound manager, when there is one.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,8 @@
-// UIUpdate: a cash counter. When shown it writes the stored balance; afterwards it follows the
-// shared target newValue (set by GameData::SetCoins), waiting Delay and then counting over one
-// second of frame time from oldvalue, rewriting the text only on rises of more than threshold and
-// at the end. All counters share oldvalue and newValue; each keeps its own delay and clock, and
-// one that is still counting when another finishes ends on the same value.
-// Relies on GameData for the balance and its short form. Main thread only.
+// UIUpdate: a cash counter. Shown, it writes the stored balance; then it follows the shared target
+// newValue (set by GameData::SetCoins): waits Delay, counts from oldvalue over one second of frame
+// time, rewriting the text on rises of more than threshold and at the end. Counters share oldvalue
+// and newValue, each with its own delay and clock; one still counting when another finishes ends on
+// the same value. Relies on GameData for the balance and its short form. Main thread only.
 #pragma once
 #include <cstdint>
 

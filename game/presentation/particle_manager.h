@@ -1,9 +1,8 @@
-// ParticleManager: the scene-wide source of particle effects by ParticleType. It owns one effect
-// instance per table row, made from the row's template on first use and then moved and restarted
-// on every request, so effects allocate nothing after their first use. A single instance, kept
-// across scene loads (a duplicate destroys itself). Relies on the engine's ParticleSystem and
-// content templates. Limits: the holder of a row is shared, so overlapping requests of one type
-// restart the same effect; a holder re-parented under an object dies with it and is re-made.
+// ParticleManager: particle effects by ParticleType. One effect instance per table row, made from
+// the row's template on first use, then moved and restarted on every request. A single instance,
+// kept across scene loads (a duplicate destroys itself). Relies on the engine's ParticleSystem and
+// content templates. Limits: overlapping requests of one type restart the same instance; a holder
+// re-parented under an object dies with it and is made again on the next request.
 #pragma once
 #include <cstdint>
 #include <functional>

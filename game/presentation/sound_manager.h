@@ -1,9 +1,8 @@
-// SoundManager: the scene-wide player of one-shot sounds and the looping background track by
-// SoundType. Each table row has alternative clips (one picked at random per play) and a 0.1 s
-// re-trigger guard, so a burst of identical requests in one frame plays once per row. Volumes are
-// the caller's factor times the player's stored sound switch. A single instance, kept across scene
-// loads (a duplicate destroys itself); while registered it serves the level flow's sound hooks.
-// Relies on the engine's AudioSource and the shared random generator. Main thread only.
+// SoundManager: one-shot sounds and the looping background track by SoundType. Each table row has
+// alternative clips (one picked at random) and a 0.1 s re-trigger guard, so a burst of identical
+// requests in one frame plays once per row; volume is the caller's factor times the stored sound
+// switch. A single instance kept across scene loads (a duplicate destroys itself) that serves the
+// level flow's sound hooks while registered. Relies on the engine's AudioSource. Main thread only.
 #pragma once
 #include <cstdint>
 #include <functional>
