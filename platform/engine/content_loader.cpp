@@ -310,7 +310,16 @@ bool ContentLoader::ReadComponentFields(Component& component, const TypeInfo& ty
   for (const auto& [key, value] : spec.items()) {
     ctx.field = type.name + "." + key;
     if (key == "type" && !is_override) continue;
-    if (key == "enabled") {
+    if (key == "fields" && !is_override && !type.FindField("fields")) {
+      // Fields whose names clash with the spec's own keys ("type", "enabled") go in here.
+      if (!value.is_object()) {
+        ok = ctx.Fail("\"fields\" holds an object of field values");
+        continue;
+      }
+      ok = ReadComponentFields(component, type, value, ctx, true) && ok;
+      continue;
+    }
+    if (key == "enabled" && !(is_override && type.FindField("enabled"))) {
       bool enabled = true;
       if (FieldCodec<bool>::Read(value, enabled, ctx)) component.SetEnabled(enabled);
       else ok = false;

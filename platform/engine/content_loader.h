@@ -4,6 +4,7 @@
 //   templates/NAME.json        {"object": object}     (resource path "templates/NAME")
 // An object is {"name", "tag", "layer", "active", "position", "rotation", "scale", "persistent",
 // "components": [{"type": "Name", "enabled": bool, field: value, ...}], "children": [object, ...]}.
+// A field named like one of those keys ("type") is given inside "fields": {"type": ...}.
 // {"template": "templates/NAME", ...} places an instance: its other keys override the template
 // root's, and "overrides" sets fields inside it: {"Type": {...}, "Child/Path:Type": {...},
 // "Child/Path": {"active": false}}. References in a scene name paths from a root ("Level/Runner");

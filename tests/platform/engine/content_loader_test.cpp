@@ -245,3 +245,22 @@ TEST_F(ContentLoaderTest, CheckAllReportsEveryProblemWithItsPlace) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A component whose field is called "type", like the key that names the component.
+struct Kind : Component {
+  int type = 0;
+};
+
+TEST_F(ContentLoaderTest, AFieldNamedLikeASpecKeyIsSetThroughFields) {
+  registry_.Component<Kind>("Kind").Field("type", &Kind::type);
+  ASSERT_EQ(LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "Kind", "fields": {"type": 3}}]}]})"), "");
+  EXPECT_EQ(engine_.Find("A")->GetComponent<Kind>()->type, 3);
+  EXPECT_NE(LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "Kind", "fields": {"typo": 3}}]}]})").find("Kind.typo"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine
