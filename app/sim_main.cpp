@@ -18,6 +18,7 @@ constexpr const char* kUsage =
     "usage:\n"
     "  donut-sim run --data DIR [--content DIR] [--seed N] [--script FILE] [--seconds S] [--dt S]\n"
     "                [--profile NAME]   (content/profiles/NAME.json; default: default)\n"
+    "                [--remote NAME]    (content/remote/NAME.json, the remote configuration; default: default)\n"
     "  donut-sim prefs --data DIR\n"
     "  donut-sim check [--content DIR]\n";
 
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
       options.seconds = s;
     } else if (flag == "--profile" && runs) {
       options.profile = std::string(value);
+    } else if (flag == "--remote" && runs) {
+      options.remote = std::string(value);
     } else if (flag == "--dt" && runs) {
       if (!ParseDouble(value, options.dt) || !(options.dt > 0) || options.dt > 1)
         return Usage("--dt takes a frame time above 0 and at most 1 second");

@@ -3,6 +3,7 @@
 
 #include "monetization/hub/register_hub.h"
 #include "monetization/pacing/register_pacing.h"
+#include "monetization/remote/remote_hooks.h"
 #include "platform/engine/registry.h"
 
 namespace monetization {
@@ -10,6 +11,8 @@ namespace monetization {
 void RegisterMonetizationComponents(engine::ComponentRegistry& registry) {
   RegisterHubComponents(registry);
   RegisterPacingComponents(registry);
+  // The hub reaches remote configuration and the Firebase start-up through its hooks.
+  InstallRemoteHooks();
 }
 
 }  // namespace monetization

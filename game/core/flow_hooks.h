@@ -21,13 +21,13 @@ struct FlowHooks {
   // Remote settings record "AdsSettings": its LvlDif text. Unset or nullopt: no record yet.
   std::function<std::optional<std::string>()> remote_level_difficulty;
 
-  // Runner (PlayerMovement).
+  // Runner (PlayerMovement); set by game/runner's InstallRunnerFlowHooks.
   std::function<void()> runner_reset;        // stopped at the current level's start
   std::function<void()> runner_start_move;   // OnStartMove: moving, moving camera on
   std::function<void()> runner_reset_again;  // revive: 20 units back, line untouchable for 2 s
   std::function<void()> runner_stop_on_fail; // TempStop set, the line's main donut collider off
-  // Touch field (FixedTouchField.Pressed). Unset: a finger (the engine's primary pointer) is down
-  // while the touch-field holder is active, which is what the screen-wide field reports.
+  // Touch field (FixedTouchField.Pressed, set with the runner's hooks). Unset: a finger (the
+  // engine's primary pointer) is down while the touch-field holder is active.
   std::function<bool()> touch_field_pressed;
   // Donut line: the main donut takes its rolled look (DonutReference.SetDoughToRoll).
   std::function<void()> set_dough_to_roll;
@@ -52,7 +52,8 @@ FlowHooks& Hooks();
 void ResetHooks();
 
 // The touch field's started flag (FixedTouchField.Flag): set at the first touch of a level, cleared
-// at level set-up. Kept here until the touch field exists, since it is shared state of that field.
+// at level set-up. Kept here so the level flow needs no runner header; the touch field reads it as
+// FixedTouchField::Flag().
 bool TouchFieldFlag();
 void SetTouchFieldFlag(bool on);
 

@@ -1,8 +1,7 @@
-// DonutProperties: one donut, in the line or on the track. Its look is a set of layers, each a
-// DonutItems with a good and an optional bad variant, in three alternative designs of which the
-// one at Index is current; three flags record its progress (rolled, cut, baked). Machines change a
-// donut only by showing and hiding layers; the finish judges it only through IsBad. The design
-// follows the shop's donut-tab selection (stored key "DonutSlected") through the shop's change
+// DonutProperties: one donut, in the line or on the track: sixteen layers, each a DonutItems with a
+// good and an optional bad look, in three designs of which the one at Index is current, and three
+// progress flags. Machines only show and hide layers; the finish judges a donut through IsBad. The
+// design follows the shop's donut-tab selection (stored "DonutSlected") through the shop's change
 // event (donut_hooks.h). Limits: the layer objects come from content; nothing is created here.
 #pragma once
 #include <glm/glm.hpp>

@@ -1,10 +1,8 @@
-// PlayerMovement: the runner that carries the donut line along the track (+z). Every physics step
-// it turns the touch field's finger movement into a desired yaw and velocity; every frame it moves
-// by that velocity, keeps its local x inside the road and manages its speed: machine slow-downs,
-// the hurdle dip, an extra path over fixed points and the ending's move to a point are timed
-// routines. Relies on fixed_touch_field.h, smooth_damp.h, the level flow (GameManager) for the
-// start position and failures, the presentation managers for effects, and runner_hooks.h for the
-// donut line and ending, which come later.
+// PlayerMovement: the runner carrying the donut line down the track (+z). Each physics step turns
+// the touch field's finger movement into a desired yaw and velocity; each frame moves by it, keeps
+// the local x on the road and manages speed. Slow-downs, the hurdle dip, extra paths and the
+// ending's move to a point are timed routines. Relies on the level flow (start, failure), the
+// presentation managers (effects) and runner_hooks.h for the line and ending, which come later.
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

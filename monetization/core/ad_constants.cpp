@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "monetization/core/package_settings.h"
+#include "monetization/hub/ads_manager.h"  // UseAdmobAppopen of the live hub
 #include "platform/android.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/prefs.h"
@@ -64,7 +65,7 @@ std::optional<std::string> AdConstants::GetAdmobTestID(AnalyticsManager::AdForma
     case F::Interstitial: return s.admob_test_interstitial;
     case F::Rewarded: return s.admob_test_rewarded;
     case F::AppOpen:
-      if (s.use_admob_appopen) return s.admob_test_app_open;
+      if (const AdsManager* hub = AdsManager::Instance(); hub && hub->UseAdmobAppopen) return s.admob_test_app_open;
       return std::nullopt;
     case F::NativeAd: return s.admob_test_native;
     case F::CollapsibleBanner: return s.admob_test_collapsible_banner;

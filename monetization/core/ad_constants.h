@@ -29,8 +29,8 @@ class AdConstants {
   // Toast "Logs Enabled", then stores the flag and saves.
   static void EnableLogs();
 
-  // AdMob's test unit for the format; none for AppOpen when AdMob app-open ads are off, and for
-  // values outside the enumeration.
+  // AdMob's test unit for the format; none for AppOpen unless the live hub's UseAdmobAppopen is
+  // set (no hub: none), and none for values outside the enumeration.
   static std::optional<std::string> GetAdmobTestID(AnalyticsManager::AdFormat format);
 
   // We have no editor: this build treats DONUT_EDITOR=1 in the environment, or the settings record's

@@ -23,10 +23,6 @@ struct PackageSettings {
   std::string admob_test_native = "ca-app-pub-3940256099942544/2247696110";
   std::string admob_test_collapsible_banner = "ca-app-pub-3940256099942544/2014213617";
 
-  // Whether AdMob serves app-open ads. The hub's own UseAdmobAppopen field takes this role once the
-  // hub exists; until then the test-id lookup reads it here.
-  bool use_admob_appopen = true;
-
   // Stands in for "running in the editor" (we have no editor): the environment variable
   // DONUT_EDITOR=1 turns it on at run time; see AdConstants::IsEditor.
   bool editor = false;

@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace monetization {
 
@@ -34,7 +35,9 @@ std::string ToJson(const AdsRemoteSettings& settings);
 
 // Members that are absent, of the wrong type or out of range keep the defaults; members the record
 // does not have are ignored; text that is not a JSON object gives the defaults. error (optional)
-// gets a description when the text was not usable at all.
-AdsRemoteSettings ParseAdsRemoteSettings(std::string_view json, std::string* error = nullptr);
+// gets a description when the text was not usable at all; kept_defaults (optional) the names of the
+// fields, in declaration order, that the text did not give a usable value.
+AdsRemoteSettings ParseAdsRemoteSettings(std::string_view json, std::string* error = nullptr,
+                                         std::vector<std::string>* kept_defaults = nullptr);
 
 }  // namespace monetization

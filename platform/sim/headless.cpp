@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/material.h"
 #include "platform/engine/prefs.h"
+#include "platform/sim/firebase_remote_sim.h"
 
 namespace sim {
 namespace {
@@ -40,6 +41,17 @@ void AddEngineActions(ScriptActions& actions, engine::DebugGui& gui) {
         return label.is_string() && !label.get<std::string>().empty() ? "" : "\"gui_click\" is a button's label";
       },
       [&gui](engine::Engine&, const nlohmann::json& s) { gui.QueueClickLabel(s["gui_click"].get<std::string>()); });
+  // What the remote-configuration server does with the fetches that finish from then on.
+  actions.Add(
+      "remote_fetch",
+      [](const nlohmann::json& s) -> std::string {
+        const nlohmann::json& v = s["remote_fetch"];
+        return v == "succeed" || v == "fail" || v == "throttle" ? "" : "\"remote_fetch\" is \"succeed\", \"fail\" or \"throttle\"";
+      },
+      [](engine::Engine&, const nlohmann::json& s) {
+        const nlohmann::json& v = s["remote_fetch"];
+        SetRemoteFetchOutcome(v == "fail" ? FetchOutcome::Fail : v == "throttle" ? FetchOutcome::Throttle : FetchOutcome::Succeed);
+      });
 }
 
 }  // namespace
@@ -64,6 +76,14 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
     err << "donut-sim: --dt must be above 0 and at most 1 second\n";
     return 2;
   }
+
+  const std::filesystem::path remote_file = RemoteServerFile(options.content_dir, options.remote);
+  if (options.remote != "default" && !std::filesystem::exists(remote_file)) {
+    err << "donut-sim: no remote configuration " << remote_file.string() << "\n";
+    return 2;
+  }
+  SetRemoteServerFile(remote_file);
+  SetRemoteSeed(options.seed);
 
   std::string error;
   SessionOptions session_options;
@@ -139,6 +159,7 @@ int CheckContent(const std::filesystem::path& content_dir, const RunHooks& hooks
   engine::AddDeviceProfileValidator(content);
   content.AddValidator("materials/", engine::MaterialFileValidator(content.Root()));
   content.AddValidator("audio/clips.json", engine::ValidateAudioClips);
+  content.AddValidator("remote/", ValidateRemoteServerFile);
   if (hooks.add_validators) hooks.add_validators(content);
   engine::LogOptions quiet;
   quiet.to_stderr = false;  // the problems are printed below, once each

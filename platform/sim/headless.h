@@ -24,6 +24,9 @@ struct RunOptions {
   // content/profiles/NAME.json, applied before scene 0 loads. Content without a default profile
   // runs "default" on the engine's own defaults; any other missing name is an error.
   std::string profile = "default";
+  // content/remote/NAME.json, the remote-configuration server of the run. Content without a default
+  // file runs "default" on a server with no values; any other missing name is an error.
+  std::string remote = "default";
 };
 
 int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out, std::ostream& err);

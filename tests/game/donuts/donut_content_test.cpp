@@ -31,7 +31,7 @@ std::set<std::string> MaterialsOf(const engine::GameObject* variant) {
   return out;
 }
 
-TEST_F(DonutTest, TheDonutHasThreeDesignsWithEveryLayerAndTheBadLooksTheGameNeeds) {
+TEST_F(DonutModelTest, TheDonutHasThreeDesignsWithEveryLayerAndTheBadLooksTheGameNeeds) {
   DonutProperties& d = Spawn();
   ASSERT_EQ(d.AllObjs.size(), 3u);
   EXPECT_EQ(d.AllObjs[0].Name, "Plain ring");
@@ -59,7 +59,7 @@ TEST_F(DonutTest, TheDonutHasThreeDesignsWithEveryLayerAndTheBadLooksTheGameNeed
   EXPECT_FALSE(d.VIP->ActiveSelf());
 }
 
-TEST_F(DonutTest, ADonutStartsAsADoughBallOfThePlainRing) {
+TEST_F(DonutModelTest, ADonutStartsAsADoughBallOfThePlainRing) {
   DonutProperties& d = Spawn();
   Frames(1);
   EXPECT_EQ(d.Index, 0);
@@ -71,7 +71,7 @@ TEST_F(DonutTest, ADonutStartsAsADoughBallOfThePlainRing) {
   EXPECT_TRUE(d.IsBad()) << "raw dough is not a finished donut";
 }
 
-TEST_F(DonutTest, TheLooksCanBeToldApart) {
+TEST_F(DonutModelTest, TheLooksCanBeToldApart) {
   DonutProperties& d = Spawn();
   // Each design's fried body has its own shape.
   std::set<std::multiset<engine::PrimitiveType>> body_shapes;

@@ -69,15 +69,15 @@ inline engine::ComponentRegistry& DonutRegistry() {
   return registry;
 }
 
-class DonutTest : public ::testing::Test {
+class DonutModelTest : public ::testing::Test {
  protected:
-  DonutTest() : loader_(std::filesystem::path(DONUT_SOURCE_DIR) / "content", DonutRegistry()) {
+  DonutModelTest() : loader_(std::filesystem::path(DONUT_SOURCE_DIR) / "content", DonutRegistry()) {
     ResetDonutHooks();
     std::string error;
     EXPECT_TRUE(loader_.Open(&error)) << error;
     engine.SetContentSource(&loader_);
   }
-  ~DonutTest() override { ResetDonutHooks(); }
+  ~DonutModelTest() override { ResetDonutHooks(); }
 
   DonutProperties& Spawn() {
     engine::GameObject* o = engine.Instantiate("templates/donuts/donut");

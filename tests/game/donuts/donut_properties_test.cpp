@@ -53,7 +53,7 @@ TEST(DonutItemsVariant, TheShownVariantIsGoodFirstThenBadThenGood) {
 
 // ---- IsBad -------------------------------------------------------------------------------------
 
-TEST_F(DonutTest, IsBadOverLayerCombinationsOnEveryDesign) {
+TEST_F(DonutModelTest, IsBadOverLayerCombinationsOnEveryDesign) {
   constexpr auto G = ObjectType::Good;
   constexpr auto B = ObjectType::Bad;
   struct Case {
@@ -118,7 +118,7 @@ TEST_F(DonutTest, IsBadOverLayerCombinationsOnEveryDesign) {
 
 // ---- Start -------------------------------------------------------------------------------------
 
-TEST_F(DonutTest, StartTakesTheProgressFlagsFromTheLayersShown) {
+TEST_F(DonutModelTest, StartTakesTheProgressFlagsFromTheLayersShown) {
   struct Case {
     const char* what;
     std::vector<Shown> shown;
@@ -149,9 +149,9 @@ TEST_F(DonutTest, StartTakesTheProgressFlagsFromTheLayersShown) {
 
 // ---- The shop's selection ----------------------------------------------------------------------
 
-class ShopSelection : public DonutTest {
+class DonutShopSelection : public DonutModelTest {
  protected:
-  ShopSelection() {
+  DonutShopSelection() {
     GetDonutHooks().shop_change_event = [this] { return &shop_; };
   }
   // The shop stores the donut tab's selection and raises its change event.
@@ -170,7 +170,7 @@ class ShopSelection : public DonutTest {
   engine::Event<> shop_;
 };
 
-TEST_F(ShopSelection, AtStartEveryDonutTakesTheStoredDesignsRolledDough) {
+TEST_F(DonutShopSelection, AtStartEveryDonutTakesTheStoredDesignsRolledDough) {
   engine.GetPrefs().SetInt("DonutSlected", 1);
   DonutProperties& fresh = Spawn();
   DonutProperties& fried = Spawn();
@@ -182,7 +182,7 @@ TEST_F(ShopSelection, AtStartEveryDonutTakesTheStoredDesignsRolledDough) {
   EXPECT_TRUE(fried.isCuted);
 }
 
-TEST_F(ShopSelection, SelectingTheHeartTurnsEveryDonutIntoTheHeartsRolledDoughAtOnce) {
+TEST_F(DonutShopSelection, SelectingTheHeartTurnsEveryDonutIntoTheHeartsRolledDoughAtOnce) {
   DonutProperties& a = Spawn();
   DonutProperties& b = Spawn();
   DonutProperties& c = Spawn();
@@ -207,7 +207,7 @@ TEST_F(ShopSelection, SelectingTheHeartTurnsEveryDonutIntoTheHeartsRolledDoughAt
   for (DonutProperties* d : {&a, &b, &c}) ExpectRolledDoughOf(*d, 2);  // no such design: unchanged
 }
 
-TEST_F(ShopSelection, ADisabledDonutStopsListeningAndAnEnabledOneListensAgain) {
+TEST_F(DonutShopSelection, ADisabledDonutStopsListeningAndAnEnabledOneListensAgain) {
   DonutProperties& listening = Spawn();
   DonutProperties& away = Spawn();
   Frames(1);
@@ -229,7 +229,7 @@ TEST_F(ShopSelection, ADisabledDonutStopsListeningAndAnEnabledOneListensAgain) {
 
 // ---- Design switch and presets -----------------------------------------------------------------
 
-TEST_F(DonutTest, ChangeShapeLeavesOnlyTheCurrentDesignVisibleWithItsRolledDough) {
+TEST_F(DonutModelTest, ChangeShapeLeavesOnlyTheCurrentDesignVisibleWithItsRolledDough) {
   DonutProperties& d = Spawn();
   Frames(1);
   Dress(d, 0, {{&DonutType::Dough, ObjectType::Good}});
@@ -245,7 +245,7 @@ TEST_F(DonutTest, ChangeShapeLeavesOnlyTheCurrentDesignVisibleWithItsRolledDough
   EXPECT_TRUE(d.isRolled);
 }
 
-TEST_F(DonutTest, ThePresetsDecorateABurntDonutWithTheirOwnToppings) {
+TEST_F(DonutModelTest, ThePresetsDecorateABurntDonutWithTheirOwnToppings) {
   struct Preset {
     const char* name;
     void (DonutProperties::*apply)();

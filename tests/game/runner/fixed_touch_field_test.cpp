@@ -8,12 +8,12 @@
 namespace game::runner_test {
 namespace {
 
-class TouchField : public RunnerSceneTest {
+class RunnerTouchField : public RunnerSceneTest {
  protected:
   FixedTouchField& Field() { return *Object("Canvas/Touch").GetComponent<FixedTouchField>(); }
 };
 
-TEST_F(TouchField, MeasuresTheFingersMovementDuringEachPhysicsStep) {
+TEST_F(RunnerTouchField, MeasuresTheFingersMovementDuringEachPhysicsStep) {
   Load();
   Down(540);
   Frames(1);
@@ -37,7 +37,7 @@ TEST_F(TouchField, MeasuresTheFingersMovementDuringEachPhysicsStep) {
   EXPECT_EQ(FixedTouchField::TouchDist, glm::vec2(0));
 }
 
-TEST_F(TouchField, WithoutPerStepMeasurementTheDistanceIsFromThePressPoint) {
+TEST_F(RunnerTouchField, WithoutPerStepMeasurementTheDistanceIsFromThePressPoint) {
   Load();
   Field().isChangeInPos = false;
   Down(500);
@@ -51,7 +51,7 @@ TEST_F(TouchField, WithoutPerStepMeasurementTheDistanceIsFromThePressPoint) {
   EXPECT_EQ(FixedTouchField::TouchDist, glm::vec2(60, 0));
 }
 
-TEST_F(TouchField, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
+TEST_F(RunnerTouchField, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
   Load();
   Down(540);
   Frames(1);
@@ -72,7 +72,7 @@ TEST_F(TouchField, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
   EXPECT_FALSE(FixedTouchField::Pressed);
 }
 
-TEST_F(TouchField, TheHintShowsWhileNoFingerIsDown) {
+TEST_F(RunnerTouchField, TheHintShowsWhileNoFingerIsDown) {
   scene["objects"].push_back({{"name", "Hint"}});
   scene["objects"][3]["children"][0]["components"][2]["Help"] = Ref("Hint");
   Load();
@@ -85,7 +85,7 @@ TEST_F(TouchField, TheHintShowsWhileNoFingerIsDown) {
   EXPECT_TRUE(Object("Hint").ActiveSelf());
 }
 
-TEST_F(TouchField, SwitchingTheFieldOffMidDragLeavesNothingSteering) {
+TEST_F(RunnerTouchField, SwitchingTheFieldOffMidDragLeavesNothingSteering) {
   Load();
   PressAndStart();
   Move(700);

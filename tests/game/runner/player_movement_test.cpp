@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "game/runner/extra_path.h"
+#include "platform/engine/animator.h"
 #include "platform/sim/android_sim.h"
 #include "runner_scene.h"
 
 namespace game::runner_test {
 namespace {
 
-using Steering = RunnerSceneTest;
+using RunnerSteering = RunnerSceneTest;
 
-TEST_F(Steering, SetUpStopsTheRunnerAtTheLevelStartAndTheFirstTouchStartsIt) {
+TEST_F(RunnerSteering, SetUpStopsTheRunnerAtTheLevelStartAndTheFirstTouchStartsIt) {
   Load();
   EXPECT_TRUE(Runner().TempStop);
   EXPECT_EQ(RunnerPosition(), kStart);
@@ -34,7 +35,7 @@ TEST_F(Steering, SetUpStopsTheRunnerAtTheLevelStartAndTheFirstTouchStartsIt) {
   EXPECT_FLOAT_EQ(RunnerPosition().x, kStart.x) << "a finger held still does not steer";
 }
 
-TEST_F(Steering, TheRunnerMovesTowardTheSideItIsDraggedTo) {
+TEST_F(RunnerSteering, TheRunnerMovesTowardTheSideItIsDraggedTo) {
   Load();
   float x = PressAndStart();
   const float before_right = RunnerPosition().x;
@@ -51,7 +52,7 @@ TEST_F(Steering, TheRunnerMovesTowardTheSideItIsDraggedTo) {
   EXPECT_LT(RunnerPosition().x, after_right - 0.2f);
 }
 
-TEST_F(Steering, WithNoFingerDownTheSidewaysSpeedDecaysAndTheYawReturnsToStraight) {
+TEST_F(RunnerSteering, WithNoFingerDownTheSidewaysSpeedDecaysAndTheYawReturnsToStraight) {
   Load();
   float x = PressAndStart();
   x = Drag(x, 20, 10);
@@ -75,7 +76,7 @@ TEST_F(Steering, WithNoFingerDownTheSidewaysSpeedDecaysAndTheYawReturnsToStraigh
 
 // At each x, a hard drag (over a tenth of the screen per step, so nothing pulls the yaw back)
 // reaches exactly the share of TurnAngle (30) that the position allows on each side.
-TEST_F(Steering, TheYawIsLimitedTowardEachRoadEdge) {
+TEST_F(RunnerSteering, TheYawIsLimitedTowardEachRoadEdge) {
   struct Case {
     float x_share;  // of RampWidth (2)
     float left_share, right_share;
@@ -121,7 +122,7 @@ TEST_F(Steering, TheYawIsLimitedTowardEachRoadEdge) {
   }
 }
 
-TEST_F(Steering, TheRunnerStaysOnTheRoadAndANarrowSectionNarrowsIt) {
+TEST_F(RunnerSteering, TheRunnerStaysOnTheRoadAndANarrowSectionNarrowsIt) {
   Load();
   float x = PressAndStart();
   x = Drag(x, 30, 40);
@@ -142,7 +143,7 @@ TEST_F(Steering, TheRunnerStaysOnTheRoadAndANarrowSectionNarrowsIt) {
 
 // ---- Speed -------------------------------------------------------------------------------------
 
-class Speed : public RunnerSceneTest {
+class RunnerSpeed : public RunnerSceneTest {
  protected:
   // The forward speed, frame by frame, with a machine's 0.5 s slow-down starting at each of the
   // given frames (counted from the call).
@@ -158,7 +159,7 @@ class Speed : public RunnerSceneTest {
   }
 };
 
-TEST_F(Speed, TwoMachinesAFifthOfASecondApartKeepHalfSpeedUntilTheSecondTimerEnds) {
+TEST_F(RunnerSpeed, TwoMachinesAFifthOfASecondApartKeepHalfSpeedUntilTheSecondTimerEnds) {
   Load();
   PressAndStart();
   Up(540);
@@ -187,7 +188,7 @@ TEST_F(Speed, TwoMachinesAFifthOfASecondApartKeepHalfSpeedUntilTheSecondTimerEnd
   EXPECT_FLOAT_EQ(two.back(), 5.0f);
 }
 
-TEST_F(Speed, AHurdleThrowsTheRunnerBackForHalfASecondThenItRecovers) {
+TEST_F(RunnerSpeed, AHurdleThrowsTheRunnerBackForHalfASecondThenItRecovers) {
   int knocks = 0;
   bool respawn = false;
   engine::GameObject* knocked = nullptr;
@@ -232,7 +233,7 @@ TEST_F(Speed, AHurdleThrowsTheRunnerBackForHalfASecondThenItRecovers) {
       << "only the start: a line with donuts does not fail";
 }
 
-TEST_F(Speed, AHurdleOnAnEmptyLineFailsTheLevelAndStillDipsAndKnocks) {
+TEST_F(RunnerSpeed, AHurdleOnAnEmptyLineFailsTheLevelAndStillDipsAndKnocks) {
   int knocks = 0, collider_offs = 0;
   GetRunnerHooks().knock_multiple = [&](engine::GameObject&, bool) { ++knocks; };
   GetRunnerHooks().main_donut_collider_off = [&] { ++collider_offs; };
@@ -256,7 +257,7 @@ TEST_F(Speed, AHurdleOnAnEmptyLineFailsTheLevelAndStillDipsAndKnocks) {
 
 // ---- Scripted moves ----------------------------------------------------------------------------
 
-using ScriptedMoves = RunnerSceneTest;
+using RunnerScriptedMoves = RunnerSceneTest;
 
 ExtraPath& MakePath(engine::Engine& engine, const std::vector<glm::vec3>& points) {
   engine::GameObject& holder = engine.CreateObject("Path");
@@ -267,7 +268,7 @@ ExtraPath& MakePath(engine::Engine& engine, const std::vector<glm::vec3>& points
   return path;
 }
 
-TEST_F(ScriptedMoves, AnExtraPathIsIgnoredWhileStoppedAndFollowedWhileRunning) {
+TEST_F(RunnerScriptedMoves, AnExtraPathIsIgnoredWhileStoppedAndFollowedWhileRunning) {
   Load();
   ASSERT_TRUE(Runner().TempStop);
   const std::vector<glm::vec3> points{kStart + glm::vec3(0, 0, 3), kStart + glm::vec3(1, 0, 6)};
@@ -303,7 +304,7 @@ TEST_F(ScriptedMoves, AnExtraPathIsIgnoredWhileStoppedAndFollowedWhileRunning) {
   EXPECT_LT(std::abs(Runner().Xform().Forward().x), 0.01f) << "and turns back to straight ahead";
 }
 
-TEST_F(ScriptedMoves, MoveToPointWaitsThenMovesAndStopFreezesItWhereItIs) {
+TEST_F(RunnerScriptedMoves, MoveToPointWaitsThenMovesAndStopFreezesItWhereItIs) {
   int ending_stops = 0;
   GetRunnerHooks().stop_ending_player_move = [&] { ++ending_stops; };
   Load();
@@ -336,11 +337,39 @@ TEST_F(ScriptedMoves, MoveToPointWaitsThenMovesAndStopFreezesItWhereItIs) {
   EXPECT_LT(frozen.z, far.z - 5);
 }
 
+TEST_F(RunnerScriptedMoves, AWallJumpHandsTheBodyToItsAnimationForTwoSecondsAndAFallForGood) {
+  Load();
+  PressAndStart();
+  Up(540);
+  Frames(2);
+  auto* anim = Object("Runner").GetComponent<engine::Animator>();
+  anim->ClearCalls();
+  Runner().WallToJump();
+  EXPECT_TRUE(Runner().TempStop);
+  EXPECT_TRUE(anim->apply_root_motion);
+  ASSERT_EQ(anim->Calls().size(), 1u);
+  EXPECT_EQ(anim->Calls()[0].name, "JumpOnWall");
+  Seconds(1.9f);
+  EXPECT_TRUE(Runner().TempStop);
+  Seconds(0.2f);
+  EXPECT_FALSE(Runner().TempStop) << "running again after 2 s";
+  EXPECT_FALSE(anim->apply_root_motion);
+
+  const glm::vec3 before = RunnerPosition();
+  Runner().Fall();
+  EXPECT_TRUE(Runner().TempStop);
+  EXPECT_TRUE(anim->apply_root_motion);
+  EXPECT_EQ(anim->Calls().back().name, "Falling");
+  EXPECT_NEAR(RunnerPosition().y - before.y, 0.1f, 1e-5f);
+  Seconds(3);
+  EXPECT_TRUE(Runner().TempStop) << "a fall does not end by itself";
+}
+
 // ---- The level flow's and the ad countdown's calls ----------------------------------------------
 
-using FlowCalls = RunnerSceneTest;
+using RunnerFlowCalls = RunnerSceneTest;
 
-TEST_F(FlowCalls, ReviveRestartsTwentyUnitsBackInTheCentreWithTheLineUntouchable) {
+TEST_F(RunnerFlowCalls, ReviveRestartsTwentyUnitsBackInTheCentreWithTheLineUntouchable) {
   std::vector<float> untouchable;
   GetRunnerHooks().untouchable_cakes = [&](float s) { untouchable.push_back(s); };
   Load();
@@ -360,7 +389,7 @@ TEST_F(FlowCalls, ReviveRestartsTwentyUnitsBackInTheCentreWithTheLineUntouchable
   EXPECT_TRUE(Object("Runner/Camera").ActiveSelf());
 }
 
-TEST_F(FlowCalls, TheAdCountdownHoldsAndReleasesTheRunner) {
+TEST_F(RunnerFlowCalls, TheAdCountdownHoldsAndReleasesTheRunner) {
   Load();
   PressAndStart();
   Frames(2);

@@ -12,7 +12,7 @@
 namespace game {
 namespace {
 
-TEST(SmoothDamp, ApproachesTheTargetWithoutPassingIt) {
+TEST(RunnerSmoothDamp, ApproachesTheTargetWithoutPassingIt) {
   for (const float target : {1.0f, -3.0f}) {
     float value = 0, velocity = 0, previous_gap = std::abs(target);
     for (int step = 0; step < 50; ++step) {
@@ -26,7 +26,7 @@ TEST(SmoothDamp, ApproachesTheTargetWithoutPassingIt) {
   }
 }
 
-TEST(SmoothDamp, AValueThatWouldOvershootStopsOnTheTargetAtRest) {
+TEST(RunnerSmoothDamp, AValueThatWouldOvershootStopsOnTheTargetAtRest) {
   float velocity = 500;
   EXPECT_EQ(SmoothDamp(0.0f, 1.0f, velocity, 0.1f, 0.02f), 1.0f);
   EXPECT_EQ(velocity, 0);
@@ -35,7 +35,7 @@ TEST(SmoothDamp, AValueThatWouldOvershootStopsOnTheTargetAtRest) {
   EXPECT_EQ(v3, glm::vec3(0));
 }
 
-TEST(SmoothDamp, ASpeedLimitSlowsTheApproach) {
+TEST(RunnerSmoothDamp, ASpeedLimitSlowsTheApproach) {
   float free_velocity = 0, limited_velocity = 0;
   const float free = SmoothDamp(0.0f, 10.0f, free_velocity, 0.1f, 0.02f);
   const float limited = SmoothDamp(0.0f, 10.0f, limited_velocity, 0.1f, 0.02f, 1.0f);
@@ -44,7 +44,7 @@ TEST(SmoothDamp, ASpeedLimitSlowsTheApproach) {
   EXPECT_LT(limited, free / 50);
 }
 
-TEST(Bezier, TheCurveRunsFromStartToEndThroughTheMidPointItWasBuiltFor) {
+TEST(RunnerBezier, TheCurveRunsFromStartToEndThroughTheMidPointItWasBuiltFor) {
   struct Case {
     glm::vec3 from, to, mid;
   };
@@ -64,7 +64,7 @@ TEST(Bezier, TheCurveRunsFromStartToEndThroughTheMidPointItWasBuiltFor) {
   EXPECT_EQ(Bezier::Control(glm::vec3(1), glm::vec3(1), glm::vec3(2, 1, 1)), glm::vec3(3, 1, 1));
 }
 
-class ExtraPathOutline : public ::testing::Test {
+class RunnerExtraPathOutline : public ::testing::Test {
  protected:
   // Points on a circle of radius 2 about the origin, at the given angles (degrees).
   ExtraPath& Path(std::initializer_list<float> angles) {
@@ -81,7 +81,7 @@ class ExtraPathOutline : public ::testing::Test {
   engine::Engine engine;
 };
 
-TEST_F(ExtraPathOutline, EachSegmentIsCurvedThroughTheArcBetweenItsPoints) {
+TEST_F(RunnerExtraPathOutline, EachSegmentIsCurvedThroughTheArcBetweenItsPoints) {
   ExtraPath& path = Path({0, 90, 180, 270});
   ASSERT_EQ(path.points.size(), 4u);
   path.curveDetail = 0.5f;  // two steps: each point, then the middle of its segment
@@ -95,7 +95,7 @@ TEST_F(ExtraPathOutline, EachSegmentIsCurvedThroughTheArcBetweenItsPoints) {
       << "the last point connects back to the first";
 }
 
-TEST_F(ExtraPathOutline, TheCurveStepSetsHowManyPointsEachSegmentGets) {
+TEST_F(RunnerExtraPathOutline, TheCurveStepSetsHowManyPointsEachSegmentGets) {
   struct Case {
     float detail;
     size_t per_segment;

@@ -2,6 +2,7 @@
 #include "monetization/core/ad_constants.h"
 
 #include "monetization/core/package_settings.h"
+#include "monetization/hub/ads_manager.h"
 #include "tests/monetization/monetization_test_support.h"
 
 namespace monetization::test {
@@ -120,8 +121,10 @@ TEST_F(AdConstantsTest, AdmobTestIdPerFormat) {
       {static_cast<Format>(7), true, std::nullopt},
       {static_cast<Format>(-1), true, std::nullopt},
   };
+  EXPECT_EQ(AdConstants::GetAdmobTestID(Format::AppOpen), std::nullopt) << "no hub";
+  AdsManager& hub = eng_.CreateObject("AdsManager").AddComponent<AdsManager>();
   for (const auto& c : cases) {
-    MutablePackageSettings().use_admob_appopen = c.app_open_on;
+    hub.UseAdmobAppopen = c.app_open_on;
     EXPECT_EQ(AdConstants::GetAdmobTestID(c.format), c.id)
         << static_cast<int>(c.format) << " app-open " << c.app_open_on;
   }

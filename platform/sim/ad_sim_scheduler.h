@@ -1,0 +1,78 @@
+// Background delivery for the ad-network stand-ins: tasks posted with a due time run on a small pool
+// of worker threads (several at once), never on the poster's thread; tasks of one lane (one ad, one
+// view) run one at a time in due order, so an ad's own events keep their sequence.
+// Clock: real seconds until the front end first calls Tick; from then on the engine's unscaled time,
+// and a task posted by the game's side runs only once a Tick has reached its due time, so a seeded
+// run delivers each callback in the same frame every time. Limits: a Tick waits at most a few seconds for its tasks.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+class AdSimScheduler {
+ public:
+  using Task = std::function<void()>;
+
+  static AdSimScheduler& Instance();
+  ~AdSimScheduler();
+
+  // Any thread. Runs task on a worker once the clock has reached due. Lane 0 has no ordering.
+  void Post(double due, uint64_t lane, Task task);
+  // A lane no other caller uses.
+  uint64_t NewLane();
+  // The stand-ins' clock: seconds.
+  double Now() const;
+
+  // Main thread, once a frame: the clock becomes now (engine unscaled seconds) and every task due
+  // by then, including those they post for the same time, has run when this returns. False when
+  // they did not finish in time (a task that blocks).
+  bool Tick(double now);
+  // Back to real seconds (counted from this call), tasks running as soon as they are due: lets a
+  // test run callbacks truly alongside the main thread.
+  void UseRealTime();
+  // Drops every pending task, waits for running ones, and puts the clock at 0 on Tick time.
+  void Reset();
+
+  size_t PendingCount() const;
+  static constexpr int kWorkers = 4;
+
+ private:
+  struct Entry {
+    double due;
+    uint64_t seq;
+    uint64_t lane;
+    bool held;  // waits for the next Tick
+    Task task;
+  };
+
+  AdSimScheduler();
+  void Work();
+  void StartWorkers();  // under mutex_
+  // Under mutex_: the index of the next task that may run now, or -1.
+  int NextRunnable() const;
+  double NowLocked() const;
+  double RealSeconds() const;
+  bool DueWorkDone() const;  // under mutex_
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;   // workers
+  std::condition_variable idle_;   // Tick and Reset
+  std::vector<Entry> pending_;
+  std::set<uint64_t> busy_lanes_;
+  int running_ = 0;
+  uint64_t next_seq_ = 1;
+  uint64_t next_lane_ = 1;
+  bool manual_ = false;
+  double manual_now_ = 0;
+  double real_origin_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace sim

@@ -1,0 +1,538 @@
+// Firebase app and Remote Config stand-in. One process-wide service: a state behind a mutex and one
+// worker thread that finishes asynchronous calls in due-time order after their simulated latency and
+// runs their completions there. The server file is read when a fetch finishes. Outcomes that matter
+// to a run (dependency check, fetch, activation) also become lines of the event log (service
+// "Firebase"). Limits: wall-clock latency, so how many frames a fetch takes is not reproducible.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "platform/firebase.h"
+#include "platform/sim/event_log.h"
+#include "platform/sim/firebase_remote_sim.h"
+
+namespace {
+
+namespace rc = firebase::remote_config;
+using Clock = std::chrono::steady_clock;
+
+// Finishes scheduled calls on its own thread, earliest due first (equal times in call order).
+class Worker {
+ public:
+  using Task = std::function<void(bool completed)>;
+
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;  // changed under the lock, so the loop cannot miss it between check and wait
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void Schedule(double seconds, Task task) {
+    const auto delay = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
+    {
+      std::lock_guard lock(mutex_);
+      tasks_.emplace(Key{Clock::now() + delay, next_seq_++}, Entry{true, std::move(task)});
+      if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+    }
+    wake_.notify_all();
+  }
+
+  void WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return stop_ || (tasks_.empty() && !busy_); });
+  }
+
+  void WaitDue() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] {
+      return stop_ || (!busy_ && (tasks_.empty() || tasks_.begin()->first.first > Clock::now()));
+    });
+  }
+
+  // Every waiting call finishes now, completed or dropped, in its order.
+  void FinishAll(bool completed) {
+    {
+      std::lock_guard lock(mutex_);
+      std::multimap<Key, Entry> due;
+      for (auto& [key, entry] : tasks_)
+        due.emplace(Key{Clock::time_point::min(), key.second}, Entry{completed && entry.completed, std::move(entry.task)});
+      tasks_ = std::move(due);
+    }
+    wake_.notify_all();
+    WaitIdle();
+  }
+
+ private:
+  using Key = std::pair<Clock::time_point, uint64_t>;
+  struct Entry {
+    bool completed;
+    Task task;
+  };
+
+  void Loop() {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      if (tasks_.empty()) {
+        idle_.notify_all();
+        wake_.wait(lock);
+        continue;
+      }
+      auto first = tasks_.begin();
+      if (first->first.first > Clock::now()) {
+        idle_.notify_all();  // nothing is due: WaitDue may return
+        wake_.wait_until(lock, first->first.first);
+        continue;
+      }
+      Entry entry = std::move(first->second);
+      tasks_.erase(first);
+      busy_ = true;
+      lock.unlock();
+      entry.task(entry.completed);
+      lock.lock();
+      busy_ = false;
+    }
+    idle_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::multimap<Key, Entry> tasks_;
+  uint64_t next_seq_ = 0;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+using ValueMap = std::map<std::string, std::string, std::less<>>;
+
+// Everything a fresh install starts with.
+struct Data {
+  firebase::LogLevel log_level = firebase::LogLevel::Info;
+  firebase::DependencyStatus dependency = firebase::DependencyStatus::Available;
+  std::filesystem::path server_file;
+  sim::FetchOutcome outcome = sim::FetchOutcome::Succeed;
+  sim::RemoteTiming timing;
+  std::mt19937_64 rng{1};
+  ValueMap defaults;
+  ValueMap fetched;
+  ValueMap active;
+  bool fetched_unactivated = false;
+  rc::ConfigInfo info;
+  std::optional<Clock::time_point> last_success;
+  int server_fetches = 0;
+};
+
+// Throttling lasts this long once the server has started refusing.
+constexpr int64_t kThrottleMs = 60 * 1000;
+
+struct Service {
+  std::mutex mutex;
+  Data data;
+  Worker worker;  // last: destroyed first, so no completion runs against a destroyed state
+};
+
+Service& TheService() {
+  static Service service;
+  return service;
+}
+
+int64_t UnixMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string DefaultText(const rc::DefaultValue& value) {
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          return v ? "true" : "false";
+        } else if constexpr (std::is_same_v<T, int64_t>) {
+          return std::to_string(v);
+        } else if constexpr (std::is_same_v<T, double>) {
+          char buf[32];
+          const auto res = std::to_chars(buf, buf + sizeof buf, v);
+          return std::string(buf, res.ptr);
+        } else {
+          return v;
+        }
+      },
+      value);
+}
+
+// A server member as Remote Config keeps it: text.
+std::string ServerText(const nlohmann::json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+  return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The server's answer: its values, or why it has none.
+std::optional<ValueMap> ReadServer(const std::filesystem::path& file, std::string* error) {
+  ValueMap values;
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(file, ec)) return values;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    *error = "the server's configuration " + file.filename().string() + " is not a JSON object";
+    return std::nullopt;
+  }
+  for (const auto& [key, value] : doc.items()) values[key] = ServerText(value);
+  return values;
+}
+
+void WriteEvent(nlohmann::ordered_json fields) { sim::EventLog::Instance().Write("Firebase", std::move(fields)); }
+
+std::string_view LogLevelName(firebase::LogLevel level) {
+  switch (level) {
+    case firebase::LogLevel::Verbose: return "Verbose";
+    case firebase::LogLevel::Debug: return "Debug";
+    case firebase::LogLevel::Info: return "Info";
+    case firebase::LogLevel::Warning: return "Warning";
+    case firebase::LogLevel::Error: return "Error";
+    case firebase::LogLevel::Assert: return "Assert";
+  }
+  return "Unknown";
+}
+
+void Fail(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+}  // namespace
+
+namespace firebase {
+
+void SetLogLevel(LogLevel level) {
+  Service& s = TheService();
+  {
+    std::lock_guard lock(s.mutex);
+    s.data.log_level = level;
+  }
+  nlohmann::ordered_json f;
+  f["kind"] = "log_level";
+  f["level"] = LogLevelName(level);
+  WriteEvent(std::move(f));
+}
+
+LogLevel GetLogLevel() {
+  Service& s = TheService();
+  std::lock_guard lock(s.mutex);
+  return s.data.log_level;
+}
+
+std::string_view DependencyStatusName(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissingPermission: return "UnavailableMissingPermission";
+    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+    case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
+    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+  }
+  return "Unknown";
+}
+
+void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> on_complete) {
+  Service& s = TheService();
+  double latency;
+  {
+    std::lock_guard lock(s.mutex);
+    latency = s.data.timing.dependency_check;
+  }
+  s.worker.Schedule(latency, [&s, on_complete = std::move(on_complete)](bool completed) {
+    DependencyStatus status = DependencyStatus::UnavailableOther;
+    if (completed) {
+      std::lock_guard lock(s.mutex);
+      status = s.data.dependency;
+    }
+    nlohmann::ordered_json f;
+    f["kind"] = "dependencies";
+    f["status"] = DependencyStatusName(status);
+    WriteEvent(std::move(f));
+    if (on_complete) on_complete(status);
+  });
+}
+
+}  // namespace firebase
+
+namespace firebase::remote_config {
+
+std::string_view ValueSourceName(ValueSource source) {
+  switch (source) {
+    case ValueSource::StaticValue: return "StaticValue";
+    case ValueSource::RemoteValue: return "RemoteValue";
+    case ValueSource::DefaultValue: return "DefaultValue";
+  }
+  return "Unknown";
+}
+
+std::string_view LastFetchStatusName(LastFetchStatus status) {
+  switch (status) {
+    case LastFetchStatus::Success: return "Success";
+    case LastFetchStatus::Failure: return "Failure";
+    case LastFetchStatus::Pending: return "Pending";
+  }
+  return "Unknown";
+}
+
+std::optional<bool> AsBoolean(const ConfigValue& value, std::string* error) {
+  std::string lower = value.data;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* t : {"1", "true", "t", "yes", "y", "on"})
+    if (lower == t) return true;
+  for (const char* f : {"", "0", "false", "f", "no", "n", "off"})
+    if (lower == f) return false;
+  Fail(error, "'" + value.data + "' is not a boolean");
+  return std::nullopt;
+}
+
+std::optional<int64_t> AsLong(const ConfigValue& value, std::string* error) {
+  const std::string& d = value.data;
+  if (d.empty()) return 0;
+  int64_t out = 0;
+  const auto [ptr, ec] = std::from_chars(d.data(), d.data() + d.size(), out);
+  if (ec == std::errc::result_out_of_range) {
+    Fail(error, "'" + d + "' is out of range for a 64-bit integer");
+    return std::nullopt;
+  }
+  if (ec != std::errc() || ptr != d.data() + d.size()) {
+    Fail(error, "'" + d + "' is not an integer");
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<double> AsDouble(const ConfigValue& value, std::string* error) {
+  const std::string& d = value.data;
+  if (d.empty()) return 0.0;
+  double out = 0;
+  const auto [ptr, ec] = std::from_chars(d.data(), d.data() + d.size(), out);
+  if (ec != std::errc() || ptr != d.data() + d.size() || !std::isfinite(out)) {
+    Fail(error, "'" + d + "' is not a finite number");
+    return std::nullopt;
+  }
+  return out;
+}
+
+void SetDefaultsAsync(std::map<std::string, DefaultValue> defaults,
+                      std::function<void(const TaskResult&)> on_complete) {
+  Service& s = TheService();
+  ValueMap texts;
+  for (const auto& [key, value] : defaults) texts[key] = DefaultText(value);
+  double latency;
+  {
+    std::lock_guard lock(s.mutex);
+    latency = s.data.timing.set_defaults;
+  }
+  s.worker.Schedule(latency, [&s, texts = std::move(texts), on_complete = std::move(on_complete)](bool completed) mutable {
+    TaskResult result;
+    result.completed = completed;
+    if (completed) {
+      std::lock_guard lock(s.mutex);
+      s.data.defaults = std::move(texts);
+    }
+    if (on_complete) on_complete(result);
+  });
+}
+
+void FetchAsync(uint64_t cache_expiration_seconds, std::function<void(const TaskResult&)> on_complete) {
+  Service& s = TheService();
+  double latency;
+  {
+    std::lock_guard lock(s.mutex);
+    const sim::RemoteTiming& t = s.data.timing;
+    std::uniform_real_distribution<double> jitter(0.0, std::max(0.0, t.fetch_jitter));
+    latency = t.fetch + jitter(s.data.rng);
+    s.data.info.last_fetch_status = LastFetchStatus::Pending;
+  }
+  s.worker.Schedule(latency, [&s, cache_expiration_seconds, on_complete = std::move(on_complete)](bool completed) {
+    TaskResult result;
+    result.completed = completed;
+    if (!completed) {
+      if (on_complete) on_complete(result);
+      return;
+    }
+    std::filesystem::path file;
+    sim::FetchOutcome outcome;
+    bool cached = false;
+    {
+      std::lock_guard lock(s.mutex);
+      file = s.data.server_file;
+      outcome = s.data.outcome;
+      if (UnixMs() < s.data.info.throttled_end_time_ms) outcome = sim::FetchOutcome::Throttle;
+      cached = outcome == sim::FetchOutcome::Succeed && cache_expiration_seconds > 0 && s.data.last_success &&
+               Clock::now() - *s.data.last_success < std::chrono::seconds(cache_expiration_seconds);
+    }
+    std::optional<ValueMap> values;
+    if (outcome == sim::FetchOutcome::Succeed && !cached) {
+      values = ReadServer(file, &result.error);
+      if (!values) outcome = sim::FetchOutcome::Fail;
+    }
+    {
+      std::lock_guard lock(s.mutex);
+      ConfigInfo& info = s.data.info;
+      switch (outcome) {
+        case sim::FetchOutcome::Succeed:
+          info.last_fetch_status = LastFetchStatus::Success;
+          info.last_fetch_failure_reason = FetchFailureReason::None;
+          if (!cached) {
+            info.fetch_time_ms = UnixMs();
+            s.data.last_success = Clock::now();
+            s.data.fetched = std::move(*values);
+            s.data.fetched_unactivated = true;
+            ++s.data.server_fetches;
+          }
+          break;
+        case sim::FetchOutcome::Fail:
+          info.last_fetch_status = LastFetchStatus::Failure;
+          info.last_fetch_failure_reason = FetchFailureReason::Error;
+          if (result.error.empty()) result.error = "the fetch failed: no answer from the server";
+          break;
+        case sim::FetchOutcome::Throttle:
+          info.last_fetch_status = LastFetchStatus::Failure;
+          info.last_fetch_failure_reason = FetchFailureReason::Throttled;
+          if (info.throttled_end_time_ms <= UnixMs()) info.throttled_end_time_ms = UnixMs() + kThrottleMs;
+          result.error = "the fetch was throttled";
+          break;
+      }
+    }
+    nlohmann::ordered_json f;
+    f["kind"] = "remote_fetch";
+    f["status"] = outcome == sim::FetchOutcome::Succeed ? "Success" : "Failure";
+    f["reason"] = outcome == sim::FetchOutcome::Succeed ? (cached ? "cached" : "")
+                  : outcome == sim::FetchOutcome::Throttle ? "throttled" : result.error;
+    WriteEvent(std::move(f));
+    if (on_complete) on_complete(result);
+  });
+}
+
+void ActivateAsync(std::function<void(const TaskResult&, bool activated)> on_complete) {
+  Service& s = TheService();
+  double latency;
+  {
+    std::lock_guard lock(s.mutex);
+    latency = s.data.timing.activate;
+  }
+  s.worker.Schedule(latency, [&s, on_complete = std::move(on_complete)](bool completed) {
+    TaskResult result;
+    result.completed = completed;
+    bool activated = false;
+    if (completed) {
+      std::lock_guard lock(s.mutex);
+      if (s.data.fetched_unactivated) {
+        s.data.active = s.data.fetched;
+        s.data.fetched_unactivated = false;
+        activated = true;
+      }
+    }
+    if (completed) {
+      nlohmann::ordered_json f;
+      f["kind"] = "remote_activate";
+      f["activated"] = activated;
+      WriteEvent(std::move(f));
+    }
+    if (on_complete) on_complete(result, activated);
+  });
+}
+
+ConfigInfo GetInfo() {
+  Service& s = TheService();
+  std::lock_guard lock(s.mutex);
+  return s.data.info;
+}
+
+ConfigValue GetValue(std::string_view key) {
+  Service& s = TheService();
+  std::lock_guard lock(s.mutex);
+  if (auto it = s.data.active.find(key); it != s.data.active.end()) return {it->second, ValueSource::RemoteValue};
+  if (auto it = s.data.defaults.find(key); it != s.data.defaults.end()) return {it->second, ValueSource::DefaultValue};
+  return {};
+}
+
+}  // namespace firebase::remote_config
+
+namespace sim {
+
+std::filesystem::path RemoteServerFile(const std::filesystem::path& content_dir, const std::string& name) {
+  return content_dir / "remote" / (name + ".json");
+}
+
+void SetRemoteServerFile(std::filesystem::path file) {
+  Service& s = TheService();
+  std::lock_guard lock(s.mutex);
+  s.data.server_file = std::move(file);
+}
+
+void SetRemoteFetchOutcome(FetchOutcome outcome) {
+  Service& s = TheService();
+  std::lock_guard lock(s.mutex);
+  s.data.outcome = outcome;
+}
+
+void SetRemoteTiming(const RemoteTiming& timing) {
+  Service& s = TheService();
+  std::lock_guard lock(s.mutex);
+  s.data.timing = timing;
+}
+
+void SetRemoteSeed(uint64_t seed) {
+  Service& s = TheService();
+  std::lock_guard lock(s.mutex);
+  s.data.rng.seed(seed);
+}
+
+void SetFirebaseDependencyStatus(firebase::DependencyStatus status) {
+  Service& s = TheService();
+  std::lock_guard lock(s.mutex);
+  s.data.dependency = status;
+}
+
+void WaitForFirebaseIdle() { TheService().worker.WaitIdle(); }
+void WaitForFirebaseDue() { TheService().worker.WaitDue(); }
+
+void FinishFirebaseCallsNow() { TheService().worker.FinishAll(/*completed=*/true); }
+
+void ResetFirebaseRemote() {
+  Service& s = TheService();
+  s.worker.FinishAll(/*completed=*/false);
+  std::lock_guard lock(s.mutex);
+  s.data = Data{};
+}
+
+int RemoteServerFetchCount() {
+  Service& s = TheService();
+  std::lock_guard lock(s.mutex);
+  return s.data.server_fetches;
+}
+
+void ValidateRemoteServerFile(const std::filesystem::path& relative, const nlohmann::json& doc,
+                              std::vector<engine::ContentError>& errors) {
+  const std::string file = relative.generic_string();
+  if (!doc.is_object()) {
+    errors.push_back({file, "", "", "a remote configuration is one object of key: value"});
+    return;
+  }
+  for (const auto& [key, value] : doc.items())
+    if (!value.is_string() && !value.is_number() && !value.is_boolean())
+      errors.push_back({file, "", key, "a remote value is a string, a number or a boolean"});
+}
+
+}  // namespace sim
