@@ -2,6 +2,7 @@
 #include "monetization/register.h"
 
 #include "monetization/hub/register_hub.h"
+#include "monetization/networks/register_networks.h"
 #include "monetization/pacing/register_pacing.h"
 #include "monetization/remote/remote_hooks.h"
 #include "platform/engine/registry.h"
@@ -10,6 +11,7 @@ namespace monetization {
 
 void RegisterMonetizationComponents(engine::ComponentRegistry& registry) {
   RegisterHubComponents(registry);
+  RegisterNetworkComponents(registry);
   RegisterPacingComponents(registry);
   // The hub reaches remote configuration and the Firebase start-up through its hooks.
   InstallRemoteHooks();

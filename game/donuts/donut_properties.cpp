@@ -168,8 +168,7 @@ void DonutProperties::DonutSetTwo() {
   Show(d->Sprinkle.Good);
   Show(d->Lollipop.Good);
   Hide(StinkyParticles);
-  if (const auto& change_color = GetDonutHooks().change_color)
-    change_color(*this, kSetTwoCream, ObjectType::Good, ColorLayer::first, 0, false);
+  changeColor(kSetTwoCream, ObjectType::Good, ColorLayer::first, 0, false);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // design follows the shop's donut-tab selection (stored "DonutSlected") through the shop's change
 // event (donut_hooks.h). Limits: the layer objects come from content; nothing is created here.
 #pragma once
+#include <functional>  // Delay's callback
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/engine/curve.h"
 #include "platform/engine/event.h"
 #include "platform/engine/object.h"
+#include "platform/engine/routine.h"
 
 namespace engine {
 class Collider;
@@ -21,6 +23,8 @@ class GameObject;
 }  // namespace engine
 
 namespace game {
+
+class MachineMovement;
 
 class DonutProperties final : public engine::Component {
  public:
@@ -77,11 +81,46 @@ class DonutProperties final : public engine::Component {
   void DonutSetOne();
   void DonutSetTwo();
 
+  // ---- Machine operations (donut_operations.cpp) ----------------------------------------------
+  // Each changes the donut only through its layers and flags and requests its feedback (pop, hop,
+  // burst, sound, slow-down, cash label). Out of production order they leave the layers alone.
+  void Roll(ObjectType objType, int amount);
+  // `stand` is the cutter's press (may be null: no stroke).
+  void CutDough(ObjectType objType, int amount, MachineMovement* stand);
+  void Fry(ObjectType objType, int amount);
+  void Flame(ObjectType objType, int amount);  // both arguments ignored
+  // `layer` is carried, not used.
+  void changeColor(const glm::vec4& clr, ObjectType objType, ColorLayer layer, int amount, bool canGenerateIncome);
+  void RainbowColor(ObjectType objType, int amount);  // `amount` not used
+  // The seven toppings.
+  void lollipop(ObjectType objType, int amount);
+  void Berry(ObjectType objType, int amount);
+  void Apple(ObjectType objType, int amount);
+  void Jcandy(ObjectType objType, int amount);
+  void Strawberry(ObjectType objType, int amount);
+  void Buntie(ObjectType objType, int amount);
+  void Sprinkle(ObjectType objType, int amount);
+  // The rewarded toppings (good variant only).
+  void RainbowTopping(int amount);
+  void Unicorn(int amount);
+  void Wings(int amount);
+  // Every shown layer turned good, bad looks cleared, VIP shown; needs a cut donut. `amount` not used.
+  void Chef(int amount);
+
+  // The pop: after `delay` seconds (or one frame), scales `obj` from this donut's rest size along
+  // the runner's pop curve for 1/speed seconds. Start it on this donut (StartRoutine) so it stops
+  // with the donut.
+  engine::Routine Scale(engine::Ref<engine::GameObject> obj, float Multiplyer, float delay, float speed);
+  // Waits `t` seconds, then calls `Callback` once. Start it on this donut.
+  engine::Routine Delay(std::function<void()> Callback, float t);
+
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;
 
  private:
+  // Copies which of the listed layers the current design shows into every design, as `objType`.
+  void FixInAllCakes(ObjectType objType);
   // Applies the shop's donut selection: only the chosen design's rolled dough is left shown.
   void OnShapeChange();
   void DisableBadItems();

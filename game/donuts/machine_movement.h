@@ -12,8 +12,7 @@
 #include "platform/engine/routine.h"
 
 namespace engine {
-class ComponentRegistry;
-class Transform;
+class GameObject;
 }  // namespace engine
 
 namespace game {
@@ -21,12 +20,12 @@ namespace game {
 class MachineMovement final : public engine::Component {
  public:
   // Editor fields, in declaration order.
-  engine::Ref<engine::Transform> Handle;  // the moving part
-  glm::vec3 DownPos{0};                   // its local position at the bottom of a stroke
-  glm::quat rotation{1, 0, 0, 0};         // its local rotation at the bottom of a stroke
-  engine::AnimationCurve behavior;        // stroke profile over 0..1 (0 rest, 1 bottom)
-  bool playOnUpdate = false;              // loop every frame instead of on demand
-  bool canRotate = true;                  // strokes also rotate the part
+  engine::Ref<engine::GameObject> Handle;  // the moving part (its transform is posed)
+  glm::vec3 DownPos{0};                    // its local position at the bottom of a stroke
+  glm::quat rotation{1, 0, 0, 0};          // its local rotation at the bottom of a stroke
+  engine::AnimationCurve behavior;         // stroke profile over 0..1 (0 rest, 1 bottom)
+  bool playOnUpdate = false;               // loop every frame instead of on demand
+  bool canRotate = true;                   // strokes also rotate the part
 
   // One stroke, unless one is running.
   void StartMoving();
@@ -38,21 +37,20 @@ class MachineMovement final : public engine::Component {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
   // Strokes run at this many strokes' worth of time per second (a stroke lasts 1/8 s).
   static constexpr float kStrokeSpeed = 8.0f;
 
  private:
   engine::Routine Stroke(bool with_rotation);
-  // Handle pose at curve value c (position unclamped lerp; rotation by `rot_c`).
-  void Pose(float c, bool with_rotation, float rot_c);
+  // The handle between its rest pose (c = 0) and its bottom pose (c = 1); c may overshoot.
+  void Pose(float c, bool with_rotation);
 
   glm::vec3 initPos_{0};
   glm::quat initRot_{1, 0, 0, 0};
   bool flag_ = true;
   float t_ = 0;
 };
-
-void RegisterMachineMovement(engine::ComponentRegistry& registry);
 
 }  // namespace game

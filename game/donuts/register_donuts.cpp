@@ -2,6 +2,9 @@
 #include "game/donuts/register_donuts.h"
 
 #include "game/donuts/donut_properties.h"
+#include "game/donuts/machine_activator.h"
+#include "game/donuts/machine_movement.h"
+#include "game/donuts/punching_shapes.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/registry.h"
 
@@ -45,6 +48,29 @@ void RegisterDonutComponents(engine::ComponentRegistry& r) {
       .Field("isRolled", &DonutProperties::isRolled)
       .Field("isCuted", &DonutProperties::isCuted)
       .Field("IsBaked", &DonutProperties::IsBaked);
+
+  r.Component<MachineMovement>("MachineMovement")
+      .Method("StartMoving", &MachineMovement::StartMoving)
+      .Field("Handle", &MachineMovement::Handle)
+      .Field("DownPos", &MachineMovement::DownPos)
+      .Field("rotation", &MachineMovement::rotation)
+      .Field("behavior", &MachineMovement::behavior)
+      .Field("playOnUpdate", &MachineMovement::playOnUpdate)
+      .Field("canRotate", &MachineMovement::canRotate);
+  r.Component<MachineActivator>("MachineActivator")
+      .Method("_Reset", &MachineActivator::_Reset)
+      .Field("GoodVariant", &MachineActivator::GoodVariant)
+      .Field("BadVariant", &MachineActivator::BadVariant)
+      .Field("MixVariant", &MachineActivator::MixVariant)
+      .Field("haveMix", &MachineActivator::haveMix)
+      .Field("difficultyFactor", &MachineActivator::difficultyFactor);
+  r.Component<PunchingShapes>("PunchingShapes")
+      .Field("Circle", &PunchingShapes::Circle)
+      .Field("Heart", &PunchingShapes::Heart)
+      .Field("Star", &PunchingShapes::Star)
+      .Field("CircleLogo", &PunchingShapes::CircleLogo)
+      .Field("heartlogo", &PunchingShapes::heartlogo)
+      .Field("StarLogo", &PunchingShapes::StarLogo);
 }
 
 }  // namespace game

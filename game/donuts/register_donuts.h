@@ -1,5 +1,6 @@
 // Registration of the donut model's types (DonutProperties with its DonutType and DonutItems
-// records, and the ObjectType, ColorLayer and DiffShapes enumerations) for content files.
+// records, and the ObjectType, ColorLayer and DiffShapes enumerations) and of the machine parts
+// (MachineMovement, MachineActivator, PunchingShapes) for content files.
 #pragma once
 
 namespace engine {

@@ -9,6 +9,8 @@
 #include "game/presentation/particle_manager.h"
 #include "game/presentation/sound_manager.h"
 #include "game/presentation/vibration.h"
+#include "game/runner/cake_follow.h"
+#include "game/runner/donut_reference.h"
 #include "game/runner/extra_path.h"
 #include "game/runner/fixed_touch_field.h"
 #include "game/runner/rotation_blend.h"
@@ -75,7 +77,7 @@ void PlayerMovement::OnStartMove() {
 
 void PlayerMovement::ResetAgain() {
   OnStartMove();
-  if (GetRunnerHooks().untouchable_cakes) GetRunnerHooks().untouchable_cakes(2);
+  if (DonutReference* line = Line()) line->MakeCakeUntouchable(2);
   const glm::vec3 p = Xform().Position();
   Xform().SetPosition({0, p.y, p.z - kReviveStepBack});
   if (HittedHurdle) HittedHurdle->SetActive(false);
@@ -85,12 +87,12 @@ void PlayerMovement::ResetAgain() {
 
 void PlayerMovement::Hurdle(engine::GameObject& other) {
   Vibration::Vibrate(GetEngine().GetRandom().Range(55, 65));
-  const RunnerHooks& hooks = GetRunnerHooks();
-  const int followers = hooks.line_follower_count ? hooks.line_follower_count() : 0;
+  DonutReference* line = Line();
+  const int followers = line ? line->FollowerCount() : 0;
   if (followers == 0)
     if (GameManager* gm = GameManager::Instance()) gm->LvlFail("Hurdle");
   StartRoutine(hurdleBehaviour(AnimBehavior));
-  if (hooks.knock_multiple) hooks.knock_multiple(other, true);
+  if (line) line->KnockMultiple(other, true);
   if (ParticleManager* particles = ParticleManager::Instance())
     particles->spawnParticles(ParticleType::CakeHit, other.Xform().Position() + glm::vec3(0, 0.5f, 0), glm::vec3(0));
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOnShot(SoundType::Hit, 1);
@@ -260,7 +262,8 @@ void PlayerMovement::Update() {
     local.x = ClampTo(local.x, minWidth_, maxWidth_);
     Xform().SetLocalPosition(local);
   }
-  if (CanMoveForword && GetRunnerHooks().line_camera_follow) GetRunnerHooks().line_camera_follow();
+  if (!CanMoveForword) return;
+  if (DonutReference* line = Line(); line && line->CakeCamera) line->CakeCamera->follow();
 }
 
 void PlayerMovement::HandleSpeed() {
@@ -280,6 +283,10 @@ engine::Routine PlayerMovement::SpeedLerp(float before, float after, float speed
     desireForwordSpeed_ = Blend(before, after, t);
     co_await engine::NextFrame{};
   }
+}
+
+DonutReference* PlayerMovement::Line() const {
+  return PlayerRef ? PlayerRef->GetComponent<DonutReference>() : nullptr;
 }
 
 engine::GameObject& PlayerMovement::BodyObject() const { return rigidbody ? rigidbody->Owner() : Owner(); }

@@ -2,7 +2,8 @@
 // the touch field's finger movement into a desired yaw and velocity; each frame moves by it, keeps
 // the local x on the road and manages speed. Slow-downs, the hurdle dip, extra paths and the
 // ending's move to a point are timed routines. Relies on the level flow (start, failure), the
-// presentation managers (effects) and runner_hooks.h for the line and ending, which come later.
+// presentation managers (effects), the donut line it pushes (PlayerRef) and runner_hooks.h for
+// the customer ending, which comes later.
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -20,6 +21,7 @@ class Rigidbody;
 
 namespace game {
 
+class DonutReference;
 class ExtraPath;
 
 class PlayerMovement final : public engine::Component {
@@ -36,7 +38,7 @@ class PlayerMovement final : public engine::Component {
   bool CanMoveForword = true;
   glm::vec3 DesireMoveDir{0};
   bool fliped = false;
-  engine::Ref<engine::GameObject> PlayerRef;  // the donut line's object (its calls: runner_hooks.h)
+  engine::Ref<engine::GameObject> PlayerRef;  // the donut line's object (DonutReference)
   engine::Ref<engine::GameObject> Hands;
   engine::AnimationCurve AnimBehavior;
   float SlowTimer = 0;
@@ -65,6 +67,9 @@ class PlayerMovement final : public engine::Component {
   void Stop();
   void Fall();
   void WallToJump();
+
+  // The line on PlayerRef, or null.
+  DonutReference* Line() const;
 
   // Read-only views of the private steering state.
   float desireForwordSpeed() const { return desireForwordSpeed_; }

@@ -3,11 +3,14 @@
 
 #include "game/core/flow_hooks.h"
 #include "game/core/game_manager.h"
+#include "game/donuts/donut_properties.h"
+#include "game/runner/donut_reference.h"
 #include "game/runner/fixed_touch_field.h"
 #include "game/runner/player_movement.h"
 #include "monetization/pacing/gameplay_pause.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/physics.h"
 
 namespace game {
 
@@ -38,7 +41,11 @@ void InstallRunnerFlowHooks() {
   };
   hooks.runner_stop_on_fail = [] {
     if (PlayerMovement* runner = CurrentRunner()) runner->TempStop = true;
-    if (GetRunnerHooks().main_donut_collider_off) GetRunnerHooks().main_donut_collider_off();
+    if (DonutReference* line = CurrentLine(); line && line->mainCakeProperty && line->mainCakeProperty->colider)
+      line->mainCakeProperty->colider->SetEnabled(false);
+  };
+  hooks.set_dough_to_roll = [] {
+    if (DonutReference* line = CurrentLine()) line->SetDoughToRoll();
   };
   hooks.touch_field_pressed = [] { return FixedTouchField::Pressed; };
   // The ad countdown holds the runner while it counts.

@@ -73,6 +73,7 @@ void AdsManager::Awake() {
     return;
   }
   instance_ = this;
+  m_Remote.reset();  // a record cached while no hub lived is not this hub's
   g_main_thread.store(std::this_thread::get_id());
   recevied.store(false);
   GetEngine().DontDestroyOnLoad(Owner());

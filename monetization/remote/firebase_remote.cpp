@@ -84,12 +84,8 @@ std::string Text(float v) {
 std::string Text(const std::string& v) { return v; }
 
 const char* TypeName(const RemoteDefault& v) {
-  switch (v.index()) {
-    case 0: return "int";
-    case 1: return "bool";
-    case 2: return "float";
-    default: return "string";
-  }
+  static constexpr const char* kNames[] = {"int", "bool", "float", "string"};
+  return kNames[v.index()];
 }
 
 // The service's value read as the requested type, or why it cannot be.
@@ -142,10 +138,8 @@ RemoteValue<T> Lookup(const std::string& key) {
     }
     // A default registered with another type is a fault of the registering code; the lookup
     // reports it and answers as if there were none.
-    T probe{};
-    RemoteDefault requested = probe;
     DebugAds::LogError(DebugTag::Firebase, "2nd RemoteValue of key '" + key + "' failed! The default is a " +
-                                               TypeName(it->second) + ", not a " + TypeName(requested));
+                                               TypeName(it->second) + ", not a " + TypeName(RemoteDefault(T{})));
   }
   // Third step: the type's zero.
   T zero{};
@@ -222,6 +216,9 @@ void FetchComplete(const rc::TaskResult& result) {
                                    std::string(rc::LastFetchStatusName(info.last_fetch_status)));
     return;
   }
+  // The hub's record is taken from the defaults before activation, so that a fetched text that
+  // ParseData turns down cannot become the record through the hub's first read later.
+  if (AdsManager::Instance()) AdsManager::RemoteSettings();
   rc::ActivateAsync([](const rc::TaskResult& activation, bool) {
     ThreadDispatcher::Enqueue([activation] { Activated(activation); });
   });

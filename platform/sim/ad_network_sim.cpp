@@ -554,7 +554,8 @@ bool AdNetworkSim::ViewCollapsible(uint64_t id) const {
   return it != views_.end() && it->second.collapsible;
 }
 
-void AdNetworkSim::LoadView(uint64_t id, const Extras& extras, double refresh_seconds, ViewCallbacks callbacks) {
+void AdNetworkSim::LoadView(uint64_t id, const Extras& extras, double refresh_seconds, bool refresh_after_failure,
+                            ViewCallbacks callbacks) {
   uint64_t generation;
   {
     std::lock_guard lock(mutex_);
@@ -564,6 +565,7 @@ void AdNetworkSim::LoadView(uint64_t id, const Extras& extras, double refresh_se
     generation = ++v.generation;
     v.extras = extras;
     v.refresh = refresh_seconds;
+    v.refresh_after_failure = refresh_after_failure;
     v.callbacks = std::move(callbacks);
   }
   StartViewLoad(id, generation);
@@ -614,7 +616,7 @@ void AdNetworkSim::ViewAnswer(uint64_t id, uint64_t generation, const LoadResult
       }
       RefreshScreenEntry(id);
     }
-    refresh = v.refresh;
+    refresh = result.filled || v.refresh_after_failure ? v.refresh : 0;
     cbs = v.callbacks;
   }
   if (result.filled) {

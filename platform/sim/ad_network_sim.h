@@ -158,8 +158,10 @@ class AdNetworkSim {
     std::function<void()> expanded;
     std::function<void()> collapsed;
   };
-  // (Re)starts the view's loading: a load now, then one every refresh_seconds (0: none).
-  void LoadView(uint64_t id, const Extras& extras, double refresh_seconds, ViewCallbacks callbacks);
+  // (Re)starts the view's loading: a load now, then one every refresh_seconds (0: none) after a
+  // fill, and after a failure too when refresh_after_failure.
+  void LoadView(uint64_t id, const Extras& extras, double refresh_seconds, bool refresh_after_failure,
+                ViewCallbacks callbacks);
 
   // The process-wide screen (both networks).
   static std::vector<ShownAd> Screen();
@@ -189,6 +191,7 @@ class AdNetworkSim {
     uint64_t expand_generation = 0;
     Extras extras;
     double refresh = 0;
+    bool refresh_after_failure = false;
     ViewCallbacks callbacks;
   };
 

@@ -25,7 +25,7 @@ AdSimScheduler& AdSimScheduler::Instance() {
   return scheduler;
 }
 
-AdSimScheduler::AdSimScheduler() { real_origin_ = RealSeconds(); }
+AdSimScheduler::AdSimScheduler() = default;
 
 AdSimScheduler::~AdSimScheduler() {
   {

@@ -1,9 +1,10 @@
 // Background delivery for the ad-network stand-ins: tasks posted with a due time run on a small pool
 // of worker threads (several at once), never on the poster's thread; tasks of one lane (one ad, one
 // view) run one at a time in due order, so an ad's own events keep their sequence.
-// Clock: real seconds until the front end first calls Tick; from then on the engine's unscaled time,
-// and a task posted by the game's side runs only once a Tick has reached its due time, so a seeded
-// run delivers each callback in the same frame every time. Limits: a Tick waits at most a few seconds for its tasks.
+// Clock: the engine's unscaled time, given by the front end's Tick after each frame; a task posted
+// by the game's side runs only once a Tick has reached its due time, so a seeded run delivers each
+// callback in the same frame every time, and with no Tick at all nothing is ever answered (a front
+// end without the pump has networks that never fill). Limits: a Tick waits a few seconds at most.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -68,7 +69,7 @@ class AdSimScheduler {
   int running_ = 0;
   uint64_t next_seq_ = 1;
   uint64_t next_lane_ = 1;
-  bool manual_ = false;
+  bool manual_ = true;
   double manual_now_ = 0;
   double real_origin_ = 0;
   bool stop_ = false;

@@ -152,7 +152,9 @@ void BannerView::LoadAd(const AdRequest& request) {
   cbs.collapsed = [id] {
     if (auto h = BannerHandlers(id); h.on_full_screen_closed) h.on_full_screen_closed();
   };
-  Net().LoadView(id_, request.extras, Net().Settings().banner_refresh_seconds, std::move(cbs));
+  // A view refreshes after a fill; a failed load waits for the next request.
+  Net().LoadView(id_, request.extras, Net().Settings().banner_refresh_seconds, /*refresh_after_failure=*/false,
+                 std::move(cbs));
 }
 
 void BannerView::Show() { Net().SetViewVisible(id_, true); }

@@ -223,7 +223,8 @@ void StartAdViewAutoRefresh(const std::string& unit) {
       if (e.on_clicked) e.on_clicked(unit, info);
     });
   };
-  Net().LoadView(view.id, view.extras, refresh, std::move(cbs));
+  // MAX keeps refreshing through failures: a later refresh may fill.
+  Net().LoadView(view.id, view.extras, refresh, /*refresh_after_failure=*/true, std::move(cbs));
 }
 
 void ShowAdView(const std::string& unit) { Net().SetViewVisible(ViewId(unit), true); }

@@ -90,9 +90,11 @@ class Worker {
         continue;
       }
       auto first = tasks_.begin();
-      if (first->first.first > Clock::now()) {
+      // A copy: the entry may be gone (finished early) while the lock is released in the wait.
+      const Clock::time_point due = first->first.first;
+      if (due > Clock::now()) {
         idle_.notify_all();  // nothing is due: WaitDue may return
-        wake_.wait_until(lock, first->first.first);
+        wake_.wait_until(lock, due);
         continue;
       }
       Entry entry = std::move(first->second);
@@ -145,7 +147,10 @@ struct Service {
 };
 
 Service& TheService() {
+  // The event log, which completions write to, is made first so that it is destroyed after the worker.
+  static const bool log_first = (sim::EventLog::Instance(), true);
   static Service service;
+  (void)log_first;
   return service;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/material.h"
 #include "platform/engine/prefs.h"
+#include "platform/sim/ad_sim_control.h"  // the ad stand-ins' script actions and pump
 #include "platform/sim/firebase_remote_sim.h"
 
 namespace sim {
@@ -61,6 +62,7 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
   engine::DebugGui gui;
   ScriptActions actions;
   AddEngineActions(actions, gui);
+  AddAdScriptActions(actions);
   if (hooks.add_actions) hooks.add_actions(actions);
   Script script;
   if (options.script) {
@@ -116,8 +118,11 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
       code = 1;
       break;
     }
+    PumpAdNetworks(eng);
     gui.RunPass(eng);
   }
+  // No remote-configuration call may still be finishing while the process winds down.
+  ResetFirebaseRemote();
   out << "donut-sim: ran " << frame << " frames (" << static_cast<double>(frame) * options.dt << " s), scene "
       << eng.ActiveScene() << ", " << eng.ObjectCount() << " objects" << (eng.QuitRequested() ? ", quit" : "")
       << "\n";

@@ -8,6 +8,7 @@
 #include "monetization/hub/ads_manager.h"
 #include "monetization/remote/firebase_initializer.h"
 #include "monetization/hub/register_hub.h"
+#include "monetization/networks/register_networks.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/registry.h"
 #include "platform/register.h"
@@ -49,6 +50,7 @@ class HubSceneTest : public HubStartupTest {
     HubStartupTest::SetUp();
     platform::RegisterPlatformComponents(registry_);
     RegisterHubComponents(registry_);
+    RegisterNetworkComponents(registry_);  // the template holds the two adapters
     dir_.Write("build.json", R"({"scenes": ["scenes/splash.json", "scenes/game.json"]})");
     dir_.Write("templates/monetization/ads_manager.json", ReadSourceFile("content/templates/monetization/ads_manager.json"));
     dir_.Write("scenes/splash.json",

@@ -1,0 +1,22 @@
+// The calls the donut line makes into the track pickups, which are built after it: a donut's own
+// pickup (DonutProperties::pickableCake) is switched between lying on the track ready to join the
+// line and inert. Optional; while unset the switch does nothing. The pickups' part sets it once (or
+// replaces the call with a direct one and deletes the hook). Main thread only.
+#pragma once
+#include <functional>
+
+namespace game {
+
+class DonutProperties;
+
+struct DonutLineHooks {
+  // The donut's pickup type: joinable true is IncreaseDonut (joins the line when touched), false None.
+  std::function<void(DonutProperties& donut, bool joinable)> set_pickup_joinable;
+};
+
+// The hooks in effect.
+DonutLineHooks& GetDonutLineHooks();
+// Back to all unset (tests).
+void ResetDonutLineHooks();
+
+}  // namespace game
