@@ -219,10 +219,9 @@ void DonutProperties::changeColor(const glm::vec4& clr, ObjectType objType, Colo
   engine::GameObject* cream = d->LiquidCream.GetObj(objType);
   Show(cream);
   if (cream) {
-    engine::MeshRenderer* renderer = cream->GetComponent<engine::MeshRenderer>();
-    if (!renderer) renderer = cream->GetComponentInChildren<engine::MeshRenderer>();
-    if (renderer) {
-      // Per-renderer override: the cream material stays shared by every donut.
+    // A cream built of several parts is tinted as a whole. Per-renderer overrides: the cream
+    // material stays shared by every donut.
+    for (engine::MeshRenderer* renderer : cream->GetComponentsInChildren<engine::MeshRenderer>(true)) {
       engine::MaterialPropertyBlock block = renderer->GetPropertyBlock();
       block.SetColor(engine::kMainColor, clr);
       renderer->SetPropertyBlock(block);

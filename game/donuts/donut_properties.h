@@ -1,8 +1,9 @@
 // DonutProperties: one donut, in the line or on the track: sixteen layers, each a DonutItems with a
 // good and an optional bad look, in three designs of which the one at Index is current, and three
-// progress flags. Machines only show and hide layers; the finish judges a donut through IsBad. The
-// design follows the shop's donut-tab selection (stored "DonutSlected") through the shop's change
-// event (donut_hooks.h). Limits: the layer objects come from content; nothing is created here.
+// progress flags. The machine operations (donut_operations.cpp) only show and hide layers and
+// request feedback; the finish judges a donut through IsBad. The design follows the shop's
+// donut-tab selection (stored "DonutSlected") through the shop's change event (donut_hooks.h).
+// Limits: the layer objects come from content; nothing is created here.
 #pragma once
 #include <functional>  // Delay's callback
 #include <glm/glm.hpp>

@@ -4,11 +4,11 @@
 // is also where machines reach a donut: each entry forwards to the donut's own operation, the four
 // rewarded ones to every donut, optionally after a rewarded video through the ad countdown.
 // Relies on the donut model, the presentation managers, the level flow and tweens; the donut's own
-// pickup type is switched through donut_line_hooks.h. Main thread only.
+// pickup type is switched through donut_line_hooks.h. Limits: main thread only; the operations
+// change AllObjsToFollow in place, so a caller that detaches donuts in a loop iterates a copy.
 #pragma once
 #include <functional>
 #include <glm/glm.hpp>
-#include <string>
 #include <vector>
 
 #include "game/donuts/object_type.h"

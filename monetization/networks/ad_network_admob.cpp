@@ -103,10 +103,11 @@ void AdNetworkAdmob::SetPosition(AdmobAdPosition position) {
   if (bannerView) bannerView->SetPosition(ToSdk(position));
 }
 
-void AdNetworkAdmob::SetBannerImp(const AdImpressionData& data) {
+void AdNetworkAdmob::SetBannerImp(const AdImpressionData& data, bool collapsible_unconfirmed) {
   bannerImp = data;
   std::lock_guard lock(banner_imp_->mutex);
   banner_imp_->data = data;
+  banner_imp_->collapsible_unconfirmed = collapsible_unconfirmed;
 }
 
 void AdNetworkAdmob::RequestBanner() {
@@ -119,10 +120,10 @@ void AdNetworkAdmob::RequestBanner() {
   const int width = hub->BannerSize == BannerWidth::Half ? 320 : admob::kFullWidth;
   const admob::AdSize size = admob::CurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(width);
   bannerView.reset();
-  SetBannerImp({unit, Format::Banner});
+  SetBannerImp({unit, Format::Banner}, IsLoadingCollapsible);
 
   const AdmobAdPosition position = hub->AdmobBannerPos();
-  bannerView = std::make_unique<admob::BannerView>(unit, size, ToSdk(position));
+  bannerView = std::make_shared<admob::BannerView>(unit, size, ToSdk(position));
   const engine::Ref<AdNetworkAdmob> self = Self();
   admob::BannerEvents events;
   events.on_full_screen_closed = [self] { QueueFor(self, [](AdNetworkAdmob& a) { a.OnBannerContentClosed(); }); };
@@ -131,12 +132,17 @@ void AdNetworkAdmob::RequestBanner() {
   };
   events.on_loaded = [self] { QueueFor(self, [](AdNetworkAdmob& a) { a.OnBannerLoaded(); }); };
   events.on_clicked = [] { OnAdClicked(); };
-  events.on_paid = [imp = banner_imp_](const admob::AdValue& value) {
+  events.on_paid = [imp = banner_imp_, view = std::weak_ptr<admob::BannerView>(bannerView)](const admob::AdValue& value) {
     AdImpressionData data;
+    bool unconfirmed;
     {
       std::lock_guard lock(imp->mutex);
       data = imp->data;
+      unconfirmed = imp->collapsible_unconfirmed;
     }
+    if (unconfirmed)
+      if (std::shared_ptr<admob::BannerView> v = view.lock(); v && v->IsCollapsible())
+        data.format = Format::CollapsibleBanner;
     ReportPaid(value, data);
   };
   bannerView->SetEvents(std::move(events));
@@ -151,6 +157,8 @@ void AdNetworkAdmob::RequestBanner() {
 }
 
 void AdNetworkAdmob::OnBannerLoaded() {
+  // From here the main thread's record decides the format of the banner's revenue.
+  SetBannerImp(bannerImp);
   if (!BannerStatus) {
     if (bannerView) bannerView->Hide();
     return;
@@ -175,6 +183,7 @@ void AdNetworkAdmob::OnBannerLoadFailed() {
   // A failed regular banner changes nothing.
   if (!IsLoadingCollapsible) return;
   IsLoadingCollapsible = false;
+  SetBannerImp(bannerImp);
   // The failed collapsible view would otherwise be shown again as it is; without it the hub's
   // banner call serves MAX or requests a regular AdMob banner.
   bannerView.reset();

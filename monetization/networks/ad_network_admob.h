@@ -1,12 +1,11 @@
 // AdNetworkAdmob: the package's second ad network. Starts the AdMob SDK (platform/admob.h), holds one
 // banner view (requested as a collapsible banner once when the hub asks for it), one interstitial,
-// one rewarded video and one app-open ad, and reports paid impressions to analytics. SDK callbacks
-// arrive on SDK threads: paid and click events are handled there (they only report), everything
-// else is queued to the hub's main-thread drain. Unit ids come from the hub at each request.
-// Limits: no MREC (the hub takes MRECs from MAX only); failed loads wait for the next request.
+// one rewarded video and one app-open ad, and reports paid impressions. Paid and click events are
+// handled on the SDK threads (they only report); the rest is queued to the hub's main-thread drain.
+// Unit ids come from the hub at each request. Limits: no MREC; failed loads wait for the next one.
 #pragma once
 #include <memory>
-#include <mutex>
+#include <mutex>  // BannerImpression
 #include <optional>
 #include <string>
 
@@ -19,9 +18,8 @@ namespace monetization {
 
 class AdNetworkAdmob final : public AdNetworkBase {
  public:
-  // State, in the order the hub's design lists it. ShowAppOpenOnLoad and IsLoadingCollapsible are
-  // the base's (the hub and MAX read them).
-  std::unique_ptr<admob::BannerView> bannerView;
+  // State. ShowAppOpenOnLoad and IsLoadingCollapsible are the base's (the hub and MAX read them).
+  std::shared_ptr<admob::BannerView> bannerView;
   std::shared_ptr<admob::InterstitialAd> interstitialAd;
   std::shared_ptr<admob::RewardedAd> rewardedAd;
   std::shared_ptr<admob::AppOpenAd> appOpenAd;
@@ -65,17 +63,20 @@ class AdNetworkAdmob final : public AdNetworkBase {
   void OnDestroy() override;
 
  private:
-  // Guarded copy of bannerImp for the banner's paid events.
+  // Guarded copy of bannerImp for the banner's paid events. The first impression of a collapsible
+  // request is paid before the main thread has seen the load; until then the paid handler asks the
+  // view itself whether the fill is collapsible.
   struct BannerImpression {
     std::mutex mutex;
     AdImpressionData data;
+    bool collapsible_unconfirmed = false;
   };
 
   void OnSdkInitialized();
   void OnBannerLoaded();
   void OnBannerLoadFailed();
   void OnBannerContentClosed();
-  void SetBannerImp(const AdImpressionData& data);
+  void SetBannerImp(const AdImpressionData& data, bool collapsible_unconfirmed = false);
   void OnInterstitialLoaded(std::shared_ptr<admob::InterstitialAd> ad, const AdImpressionData& imp);
   void OnRewardedLoaded(std::shared_ptr<admob::RewardedAd> ad, const AdImpressionData& imp);
   void DestroyAppOpen();

@@ -1,9 +1,8 @@
 // AdNetworkAppLovin: the package's first-choice ad network. Starts the MAX SDK (platform/applovin.h)
 // with the consent flags, creates the self-refreshing banner and MREC, keeps one interstitial, one
-// rewarded video and one app-open ad loaded (a failed interstitial or rewarded load is retried once,
-// 2 s later), reports paid impressions, hands banner results to the hub's arbitration, and starts
-// AdMob 0.5 s after its own start. Paid and click events are handled on the SDK threads (they only
-// report); everything else is queued to the hub's main-thread drain.
+// rewarded and one app-open ad loaded (a failed interstitial or rewarded load is retried once, 2 s
+// later), reports paid impressions, feeds the hub's banner arbitration and starts AdMob 0.5 s after
+// itself. Paid and click events are handled on SDK threads; the rest is queued to the main thread.
 #pragma once
 #include <string>
 

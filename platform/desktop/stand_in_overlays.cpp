@@ -2,15 +2,64 @@
 #include "platform/desktop/stand_in_overlays.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/desktop/overlay.h"
+#include "platform/sim/ad_network_sim.h"
 #include "platform/sim/android_sim.h"
 
 namespace desktop {
 
+namespace {
+
+sim::AdNetworkSim& NetworkOf(const sim::ShownAd& ad) {
+  return ad.network == "AdMob" ? sim::AdNetworkSim::Admob() : sim::AdNetworkSim::Max();
+}
+
+// What the ad stand-ins show now: a full-screen ad as a modal panel whose buttons are the user's
+// choices, banners and MRECs as strips with a click (and a collapse for an expanded banner).
+OverlayItem AdItem(const sim::ShownAd& ad) {
+  OverlayItem item;
+  item.id = "ad-" + std::to_string(ad.id);
+  item.title = ad.network + " " + std::string(sim::SimAdFormatName(ad.format));
+  const uint64_t id = ad.id;
+  sim::AdNetworkSim* network = &NetworkOf(ad);
+  if (ad.full_screen) {
+    item.kind = OverlayKind::Panel;
+    item.text = "Ad unit " + ad.unit;
+    item.buttons = {{"Close", [network, id] { network->Act(id, sim::AdUserAction::CloseEarly); }},
+                    {"Click ad", [network, id] { network->Act(id, sim::AdUserAction::Click); }},
+                    {"Watch to the end", [network, id] { network->Act(id, sim::AdUserAction::Watch); }}};
+    return item;
+  }
+  item.kind = OverlayKind::Banner;
+  item.text = ad.unit + (ad.expanded ? " (expanded)" : "");
+  item.buttons.push_back({"Click", [network, id] { network->ClickView(id); }});
+  if (ad.expanded) item.buttons.push_back({"Collapse", [network, id] { network->CollapseView(id); }});
+  return item;
+}
+
+}  // namespace
+
 void AddStandInSources(Overlay& overlay) {
+  // Ads on the stand-ins' screen, by overlay id, with the text they were pushed with.
+  auto ads_shown = std::make_shared<std::map<std::string, std::string>>();
+  overlay.AddSource([ads_shown](Overlay& o) {
+    std::map<std::string, std::string> now;
+    for (const sim::ShownAd& ad : sim::AdNetworkSim::Screen()) {
+      OverlayItem item = AdItem(ad);
+      const std::string signature = item.title + "|" + item.text;
+      now[item.id] = signature;
+      auto it = ads_shown->find(item.id);
+      if (it == ads_shown->end() || it->second != signature) o.Push(std::move(item));
+    }
+    for (const auto& [id, signature] : *ads_shown)
+      if (!now.count(id)) o.Remove(id);
+    *ads_shown = std::move(now);
+  });
+
   // Counts of records already shown, shared by the copies std::function may make.
   auto toasts_seen = std::make_shared<size_t>(sim::ShownToasts().size());
   overlay.AddSource([toasts_seen](Overlay& o) {

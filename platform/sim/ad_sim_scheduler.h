@@ -1,10 +1,8 @@
-// Background delivery for the ad-network stand-ins: tasks posted with a due time run on a small pool
-// of worker threads (several at once), never on the poster's thread; tasks of one lane (one ad, one
-// view) run one at a time in due order, so an ad's own events keep their sequence.
-// Clock: the engine's unscaled time, given by the front end's Tick after each frame; a task posted
-// by the game's side runs only once a Tick has reached its due time, so a seeded run delivers each
-// callback in the same frame every time, and with no Tick at all nothing is ever answered (a front
-// end without the pump has networks that never fill). Limits: a Tick waits a few seconds at most.
+// Background delivery for the ad stand-ins: tasks posted with a due time run on a pool of worker
+// threads (several at once), never the poster's; one lane's tasks (one ad, one view) run one at a time
+// in due order. The clock is the engine's unscaled time, given by the front end's Tick after each
+// frame; a task posted by the game's side runs only at a Tick, so a seeded run hears each callback in
+// the same frame every time. With no Tick nothing is ever answered. A Tick waits a few seconds at most.
 #pragma once
 #include <condition_variable>
 #include <cstdint>

@@ -118,7 +118,6 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
       code = 1;
       break;
     }
-    PumpAdNetworks(eng);
     gui.RunPass(eng);
   }
   // No remote-configuration call may still be finishing while the process winds down.

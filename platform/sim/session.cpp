@@ -1,6 +1,8 @@
 // Session set-up and tear-down, shared by the headless and the desktop front ends.
 #include "platform/sim/session.h"
 
+#include "platform/sim/ad_sim_control.h"
+
 #include "platform/engine/content_loader.h"
 #include "platform/engine/device.h"
 #include "platform/engine/engine.h"
@@ -67,6 +69,9 @@ bool Session::Start(std::string* error) { return engine_->LoadSceneNow(0, error)
 bool Session::Frame(float dt, std::string* error) {
   engine_->Frame(dt);
   EventLog::Instance().SampleClock();
+  // The ad stand-ins answer at this point of every frame, so a seeded run hears each callback in
+  // the same frame every time, in either front end.
+  PumpAdNetworks(*engine_);
   if (engine_->LastSceneError().empty()) return true;
   if (error) *error = engine_->LastSceneError();
   return false;

@@ -99,19 +99,54 @@ Expected Predict(const std::filesystem::path& data_dir) {
   auto add = [&](std::vector<Probe>& to, const std::string& what, const glm::vec3& world, std::vector<glm::vec3> tones) {
     const glm::vec3 s = camera->WorldToScreenPoint(world);
     const glm::vec2 pixel(s.x, kHeight - s.y);
-    if (s.z <= camera->near_clip || pixel.x < 10 || pixel.y < 10 || pixel.x > kWidth - 10 || pixel.y > kHeight - 10)
+    if (s.z <= camera->near_clip || s.z >= camera->far_clip || pixel.x < 10 || pixel.y < 10 || pixel.x > kWidth - 10 || pixel.y > kHeight - 10)
       return;
     to.push_back({what, pixel, std::move(tones), sky_at(pixel)});
+  };
+  // Screen rectangles and nearest depths of everything that is not road, so that a road probe
+  // behind a machine or a donut is not expected to show the road.
+  struct Cover {
+    glm::vec2 min, max;
+    float near;
+  };
+  std::vector<Cover> covers;
+  for (engine::MeshRenderer* r : eng.FindObjectsOfType<engine::MeshRenderer>()) {
+    if (!r->IsVisible() || r->Owner().Name().rfind("Road", 0) == 0) continue;
+    const engine::Mesh& mesh = r->GetMesh();
+    const glm::mat4 m = r->Xform().LocalToWorld();
+    Cover c{glm::vec2(1e9f), glm::vec2(-1e9f), 1e9f};
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 corner(i & 1 ? mesh.bounds_max.x : mesh.bounds_min.x, i & 2 ? mesh.bounds_max.y : mesh.bounds_min.y,
+                             i & 4 ? mesh.bounds_max.z : mesh.bounds_min.z);
+      const glm::vec3 s = camera->WorldToScreenPoint(glm::vec3(m * glm::vec4(corner, 1)));
+      const glm::vec2 pixel(s.x, kHeight - s.y);
+      c.min = glm::min(c.min, pixel);
+      c.max = glm::max(c.max, pixel);
+      c.near = std::min(c.near, s.z);
+    }
+    // Long things (rails, the ground) make huge rectangles that say nothing about what they hide.
+    const glm::vec2 size = c.max - c.min;
+    if (c.near > camera->near_clip && size.x * size.y < 0.05f * kWidth * kHeight) covers.push_back(c);
+  }
+  auto covered = [&](const glm::vec3& world) {
+    const glm::vec3 s = camera->WorldToScreenPoint(world);
+    const glm::vec2 pixel(s.x, kHeight - s.y);
+    for (const Cover& c : covers)
+      if (c.near < s.z && pixel.x >= c.min.x - 2 && pixel.x <= c.max.x + 2 && pixel.y >= c.min.y - 2 && pixel.y <= c.max.y + 2)
+        return true;
+    return false;
   };
   for (engine::MeshRenderer* r : eng.FindObjectsOfType<engine::MeshRenderer>()) {
     if (!r->IsVisible()) continue;
     const std::string& name = r->Owner().Name();
     const glm::mat4 m = r->Xform().LocalToWorld();
     if (name.rfind("Road", 0) == 0 && r->mesh == engine::PrimitiveType::Cube) {
-      // The top face, off the middle where the runner and the donuts stand.
-      for (float side : {-0.35f, 0.35f})
-        for (float along : {-0.3f, 0.0f, 0.3f})
-          add(e.road, r->Owner().Path(), glm::vec3(m * glm::vec4(side, 0.5f, along, 1)), Tones(*r));
+      // Points spread over the top face; those hidden behind something nearer were dropped above.
+      for (float side : {-0.35f, -0.15f, 0.15f, 0.35f})
+        for (float along : {-0.4f, -0.2f, 0.0f, 0.2f, 0.4f}) {
+          const glm::vec3 world(m * glm::vec4(side, 0.5f, along, 1));
+          if (!covered(world)) add(e.road, r->Owner().Path(), world, Tones(*r));
+        }
     } else if (RootOf(r->Owner()).Name().rfind("Donut", 0) == 0) {
       add(e.donuts, r->Owner().Path(), glm::vec3(m * glm::vec4(0, 0, 0, 1)), Tones(*r));
     }

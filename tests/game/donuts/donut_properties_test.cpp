@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "donut_fixture.h"
+#include "platform/engine/render.h"
 
 namespace game::donut_test {
 namespace {
@@ -264,17 +265,7 @@ TEST_F(DonutModelTest, ThePresetsDecorateABurntDonutWithTheirOwnToppings) {
         {"Berry", ObjectType::Good}, {"Unicorn", ObjectType::Good}},
        true},
   };
-  struct ColourCall {
-    glm::vec4 clr;
-    ObjectType type;
-    int amount;
-    bool income;
-  };
-  std::vector<ColourCall> colourings;
-  GetDonutHooks().change_color = [&](DonutProperties&, const glm::vec4& clr, ObjectType type, ColorLayer, int amount,
-                                     bool income) { colourings.push_back({clr, type, amount, income}); };
   for (const Preset& p : presets) {
-    colourings.clear();
     DonutProperties& d = Spawn();
     Frames(1);
     Dress(d, 2, {{&DonutType::Fryed, ObjectType::Bad}, {&DonutType::Apple, ObjectType::Bad},
@@ -288,6 +279,7 @@ TEST_F(DonutModelTest, ThePresetsDecorateABurntDonutWithTheirOwnToppings) {
     (d.*p.apply)();
     Variants expected = p.shown;
     expected.emplace_back("Wings", ObjectType::Good);  // the bulk hides leave wings alone
+    if (p.colours_cream) expected.emplace_back("LiquidCream", ObjectType::Good);
     Variants shown = ShownVariants(d);
     std::sort(expected.begin(), expected.end());
     std::sort(shown.begin(), shown.end());
@@ -297,15 +289,14 @@ TEST_F(DonutModelTest, ThePresetsDecorateABurntDonutWithTheirOwnToppings) {
     EXPECT_TRUE(d.isRolled);
     EXPECT_FALSE(d.isCuted) << "presets leave the flags alone";
     EXPECT_TRUE(d.IsBaked);
-    if (p.colours_cream) {
-      ASSERT_EQ(colourings.size(), 1u);
-      EXPECT_EQ(colourings[0].clr, glm::vec4(211, 144, 222, 1) / 255.0f);
-      EXPECT_EQ(colourings[0].type, ObjectType::Good);
-      EXPECT_EQ(colourings[0].amount, 0);
-      EXPECT_FALSE(colourings[0].income) << "no cash effect";
-    } else {
-      EXPECT_TRUE(colourings.empty());
-    }
+    // The second preset colours the cream (through the colouring machine's operation, no income).
+    const auto parts = d.CurrentDesign()->LiquidCream.Good->GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_FALSE(parts.empty());
+    for (const engine::MeshRenderer* part : parts)
+      EXPECT_EQ(part->GetPropertyBlock().FindColor("_Color").value_or(glm::vec4(-1)) ==
+                    glm::vec4(211, 144, 222, 1) / 255.0f,
+                p.colours_cream)
+          << "preset " << p.name;
   }
 }
 

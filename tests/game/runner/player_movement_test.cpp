@@ -10,7 +10,7 @@
 #include "game/runner/extra_path.h"
 #include "platform/engine/animator.h"
 #include "platform/sim/android_sim.h"
-#include "runner_scene.h"
+#include "tests/game/runner/line_scene.h"
 
 namespace game::runner_test {
 namespace {
@@ -188,28 +188,21 @@ TEST_F(RunnerSpeed, TwoMachinesAFifthOfASecondApartKeepHalfSpeedUntilTheSecondTi
   EXPECT_FLOAT_EQ(two.back(), 5.0f);
 }
 
-TEST_F(RunnerSpeed, AHurdleThrowsTheRunnerBackForHalfASecondThenItRecovers) {
-  int knocks = 0;
-  bool respawn = false;
-  engine::GameObject* knocked = nullptr;
-  GetRunnerHooks().line_follower_count = [] { return 3; };
-  GetRunnerHooks().knock_multiple = [&](engine::GameObject& donut, bool canRespawn) {
-    ++knocks;
-    knocked = &donut;
-    respawn = canRespawn;
-  };
-  Load();
+// The hurdle's calls into the line, with the shipped line on the runner.
+using RunnerHurdle = LineSceneTest;
+
+TEST_F(RunnerHurdle, AHurdleThrowsTheRunnerBackForHalfASecondThenItRecovers) {
+  LoadLine();
+  Join(3);
   PressAndStart();
   Up(540);
   Frames(2);
   sim::ClearVibratorCalls();
-  engine::GameObject& donut = engine.CreateObject("HitDonut");
-  donut.Xform().SetPosition(RunnerPosition() + glm::vec3(0, 0, 1));
+  DonutProperties& hit = *Followers()[1];
 
-  Runner().Hurdle(donut);
-  EXPECT_EQ(knocks, 1);
-  EXPECT_EQ(knocked, &donut);
-  EXPECT_TRUE(respawn);
+  Runner().Hurdle(hit.Owner());
+  EXPECT_EQ(Followers(), std::vector<DonutProperties*>{&Loose(0)}) << "the hit donut and the one in front go";
+  EXPECT_EQ(hit.Owner().Tag(), "Untagged");
   const auto pulses = sim::VibratorCalls();
   ASSERT_EQ(pulses.size(), 1u);
   EXPECT_GE(pulses[0].milliseconds, 55);
@@ -233,21 +226,17 @@ TEST_F(RunnerSpeed, AHurdleThrowsTheRunnerBackForHalfASecondThenItRecovers) {
       << "only the start: a line with donuts does not fail";
 }
 
-TEST_F(RunnerSpeed, AHurdleOnAnEmptyLineFailsTheLevelAndStillDipsAndKnocks) {
-  int knocks = 0, collider_offs = 0;
-  GetRunnerHooks().knock_multiple = [&](engine::GameObject&, bool) { ++knocks; };
-  GetRunnerHooks().main_donut_collider_off = [&] { ++collider_offs; };
-  Load();
+TEST_F(RunnerHurdle, AHurdleOnAnEmptyLineFailsTheLevelAndStillDips) {
+  LoadLine();
   PressAndStart();
   Frames(2);
-  engine::GameObject& donut = engine.CreateObject("HitDonut");
-  Runner().Hurdle(donut);
+  Runner().Hurdle(Main().Owner());
   const auto events = sim::EventLog::Instance().Find("AppMetrica", "event", "GameData");
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().Text("json"), R"({"LVL_1":{"Fail":"Hurdle"}})");
   EXPECT_TRUE(Runner().TempStop) << "the failure stops the runner";
-  EXPECT_EQ(collider_offs, 1);
-  EXPECT_EQ(knocks, 1);
+  EXPECT_FALSE(Main().colider->Enabled()) << "the failure switches the main donut's collider off";
+  EXPECT_EQ(Main().Owner().Tag(), "Player") << "the main donut is not knocked off";
   Frames(6);
   EXPECT_FLOAT_EQ(Runner().desireForwordSpeed(), -3.0f);
   const glm::vec3 held = RunnerPosition();
@@ -369,10 +358,11 @@ TEST_F(RunnerScriptedMoves, AWallJumpHandsTheBodyToItsAnimationForTwoSecondsAndA
 
 using RunnerFlowCalls = RunnerSceneTest;
 
-TEST_F(RunnerFlowCalls, ReviveRestartsTwentyUnitsBackInTheCentreWithTheLineUntouchable) {
-  std::vector<float> untouchable;
-  GetRunnerHooks().untouchable_cakes = [&](float s) { untouchable.push_back(s); };
-  Load();
+using RunnerReviveWithLine = LineSceneTest;
+
+TEST_F(RunnerReviveWithLine, ReviveRestartsTwentyUnitsBackInTheCentreWithTheLineUntouchable) {
+  LoadLine();
+  Join(1);
   float x = PressAndStart();
   Drag(x, 25, 10);
   Seconds(3);
@@ -385,8 +375,10 @@ TEST_F(RunnerFlowCalls, ReviveRestartsTwentyUnitsBackInTheCentreWithTheLineUntou
   EXPECT_FALSE(Runner().TempStop);
   EXPECT_EQ(RunnerPosition(), glm::vec3(0, failed_at.y, failed_at.z - 20));
   EXPECT_FALSE(Object("Hurdle").ActiveSelf()) << "the hurdle hit last is hidden";
-  EXPECT_EQ(untouchable, std::vector<float>{2});
-  EXPECT_TRUE(Object("Runner/Camera").ActiveSelf());
+  EXPECT_FALSE(Followers()[0]->colider->Enabled()) << "untouchable";
+  Seconds(2.1f);
+  EXPECT_TRUE(Followers()[0]->colider->Enabled()) << "for 2 s";
+  EXPECT_TRUE(Object("LineCameras/CakeCamera").ActiveSelf()) << "the moving camera is on again";
 }
 
 TEST_F(RunnerFlowCalls, TheAdCountdownHoldsAndReleasesTheRunner) {

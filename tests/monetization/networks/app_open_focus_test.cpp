@@ -98,8 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](AppOpenFocusTest& f) {
                    f.hub_->ShowBanner();
                    ASSERT_TRUE(f.RunUntil([] { return !ViewsOnScreen().empty(); }, 15));
+                   int clicks = 0;
                    for (const sim::ShownAd& a : sim::AdNetworkSim::Screen())
-                     if (!a.full_screen) sim::AdNetworkSim::Max().ClickView(a.id) || AdmobSim().ClickView(a.id);
+                     if (!a.full_screen) clicks += MaxSim().ClickView(a.id) || AdmobSim().ClickView(a.id);
+                   ASSERT_EQ(clicks, 1);
                    f.RunFor(1);
                  },
                  true, kNothing},

@@ -69,7 +69,9 @@ TEST_F(CollapsibleTest, APersonalisedUserGetsPersonalisedRequests) {
   hub_->ShowBanner();
   RunFor(2);
   for (const auto& r : AdmobSim().Journal()) {
-    if (r.kind == "load") EXPECT_EQ(r.detail.substr(0, 5), "npa=0") << r.unit;
+    if (r.kind == "load") {
+      EXPECT_EQ(r.detail.substr(0, 5), "npa=0") << r.unit;
+    }
   }
   EXPECT_GE(AdmobSim().Count("load"), 4);
 }

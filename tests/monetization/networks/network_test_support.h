@@ -39,6 +39,20 @@ inline const std::string kMaxBanner = "max-banner", kMaxMrec = "max-mrec", kMaxI
 inline sim::AdNetworkSim& AdmobSim() { return sim::AdNetworkSim::Admob(); }
 inline sim::AdNetworkSim& MaxSim() { return sim::AdNetworkSim::Max(); }
 
+// Full-screen ads and banner views on the stand-ins' screen now, as "Network Format".
+inline std::vector<std::string> FullScreenOnScreen() {
+  std::vector<std::string> out;
+  for (const sim::ShownAd& a : sim::AdNetworkSim::Screen())
+    if (a.full_screen) out.push_back(a.network + " " + std::string(sim::SimAdFormatName(a.format)));
+  return out;
+}
+inline std::vector<std::string> ViewsOnScreen() {
+  std::vector<std::string> out;
+  for (const sim::ShownAd& a : sim::AdNetworkSim::Screen())
+    if (!a.full_screen) out.push_back(a.network + " " + std::string(sim::SimAdFormatName(a.format)));
+  return out;
+}
+
 class NetworkTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -131,20 +145,6 @@ class NetworkTest : public ::testing::Test {
 
   double Now() const { return eng_.GetTime().time; }
   engine::Prefs& Store() { return eng_.GetPrefs(); }
-
-  // Full-screen ads on the stand-ins' screen now, as "Network Format".
-  static std::vector<std::string> FullScreenOnScreen() {
-    std::vector<std::string> out;
-    for (const sim::ShownAd& a : sim::AdNetworkSim::Screen())
-      if (a.full_screen) out.push_back(a.network + " " + std::string(sim::SimAdFormatName(a.format)));
-    return out;
-  }
-  static std::vector<std::string> ViewsOnScreen() {
-    std::vector<std::string> out;
-    for (const sim::ShownAd& a : sim::AdNetworkSim::Screen())
-      if (!a.full_screen) out.push_back(a.network + " " + std::string(sim::SimAdFormatName(a.format)));
-    return out;
-  }
 
   engine::Engine eng_;
   AdsManager* hub_ = nullptr;
