@@ -28,13 +28,13 @@ bool ReadNumber(const Json& v, float& out, float min, ReadContext& ctx) {
   return true;
 }
 
-bool ReadClip(const std::string& name, const Json& spec, AudioClip& clip, ReadContext& ctx) {
+bool ReadClip(const std::string& name, const Json& desc, AudioClip& clip, ReadContext& ctx) {
   clip.name = name;
-  if (!spec.is_object()) return ctx.Fail("expected {\"length\": seconds, \"tone\": hz, \"wave\": \"sine\"}");
+  if (!desc.is_object()) return ctx.Fail("expected {\"length\": seconds, \"tone\": hz, \"wave\": \"sine\"}");
   bool ok = true;
   bool has_length = false;
   const std::string field = ctx.field;
-  for (const auto& [key, value] : spec.items()) {
+  for (const auto& [key, value] : desc.items()) {
     ctx.field = field + "." + key;
     if (key == "length") {
       has_length = true;
@@ -81,10 +81,10 @@ std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> AudioClips:
     return {};
   }
   bool ok = true;
-  for (const auto& [name, spec] : doc["clips"].items()) {
+  for (const auto& [name, desc] : doc["clips"].items()) {
     ctx.field = "clips." + name;
     AudioClip clip;
-    if (ReadClip(name, spec, clip, ctx))
+    if (ReadClip(name, desc, clip, ctx))
       clips[name] = std::make_shared<const AudioClip>(std::move(clip));
     else
       ok = false;

@@ -141,10 +141,10 @@ void ContentLoader::BuildSceneInto(Engine& engine, int build_index, std::vector<
     ctx.errors = &errors;
     ctx.template_exists = [this](std::string_view p) { return TemplateExists(p); };
     RootsScope scope;
-    for (const Json& spec : (*doc)["objects"])
-      if (GameObject* o = BuildObject(engine, spec, nullptr, ctx, 0)) {
+    for (const Json& desc : (*doc)["objects"])
+      if (GameObject* o = BuildObject(engine, desc, nullptr, ctx, 0)) {
         scope.roots.push_back(o);
-        if (spec.is_object() && spec.value("persistent", false)) engine.DontDestroyOnLoad(*o);
+        if (desc.is_object() && desc.value("persistent", false)) engine.DontDestroyOnLoad(*o);
       }
     ctx.RunFixups(scope);
   }
@@ -197,21 +197,21 @@ GameObject* ContentLoader::BuildTemplate(Engine& engine, const std::string& reso
   return root;
 }
 
-GameObject* ContentLoader::BuildObject(Engine& engine, const Json& spec, Transform* parent, ReadContext& ctx,
+GameObject* ContentLoader::BuildObject(Engine& engine, const Json& desc, Transform* parent, ReadContext& ctx,
                                        int depth) {
   const std::string parent_path = ctx.object_path;
-  if (!spec.is_object()) {
+  if (!desc.is_object()) {
     ctx.Fail("expected an object {\"name\": ..., \"components\": [...]}");
     return nullptr;
   }
   GameObject* object = nullptr;
-  const bool is_instance = spec.contains("template");
+  const bool is_instance = desc.contains("template");
   if (is_instance) {
-    if (!spec["template"].is_string()) {
+    if (!desc["template"].is_string()) {
       ctx.Fail("\"template\" must be a path such as \"templates/donut\"");
       return nullptr;
     }
-    const std::string path = spec["template"].get<std::string>();
+    const std::string path = desc["template"].get<std::string>();
     if (!TemplateExists(path)) {
       ctx.Fail("no template \"" + path + "\"");
       return nullptr;
@@ -219,36 +219,36 @@ GameObject* ContentLoader::BuildObject(Engine& engine, const Json& spec, Transfo
     object = BuildTemplate(engine, path, parent, *ctx.errors, depth + 1);
     if (!object) return nullptr;
   } else {
-    object = &engine.CreateObject(spec.value("name", std::string("GameObject")), parent);
+    object = &engine.CreateObject(desc.value("name", std::string("GameObject")), parent);
   }
-  if (spec.contains("name") && spec["name"].is_string()) object->SetName(spec["name"].get<std::string>());
+  if (desc.contains("name") && desc["name"].is_string()) object->SetName(desc["name"].get<std::string>());
   ctx.object_path = parent_path.empty() ? object->Name() : parent_path + "/" + object->Name();
-  ApplyObjectKeys(*object, spec, ctx, is_instance);
+  ApplyObjectKeys(*object, desc, ctx, is_instance);
 
-  if (spec.contains("components")) {
-    const Json& comps = spec["components"];
+  if (desc.contains("components")) {
+    const Json& comps = desc["components"];
     if (!comps.is_array()) {
       ctx.Fail("\"components\" must be an array");
     } else {
       for (const Json& c : comps) AddComponent(*object, c, ctx);
     }
   }
-  if (spec.contains("children")) {
-    const Json& children = spec["children"];
+  if (desc.contains("children")) {
+    const Json& children = desc["children"];
     if (!children.is_array()) {
       ctx.Fail("\"children\" must be an array");
     } else {
       for (const Json& child : children) BuildObject(engine, child, &object->Xform(), ctx, depth);
     }
   }
-  if (is_instance && spec.contains("overrides")) ApplyOverrides(*object, spec["overrides"], ctx);
+  if (is_instance && desc.contains("overrides")) ApplyOverrides(*object, desc["overrides"], ctx);
   ctx.object_path = parent_path;
   return object;
 }
 
-bool ContentLoader::ApplyObjectKeys(GameObject& object, const Json& spec, ReadContext& ctx, bool is_instance) {
+bool ContentLoader::ApplyObjectKeys(GameObject& object, const Json& desc, ReadContext& ctx, bool is_instance) {
   bool ok = true;
-  for (const auto& [key, value] : spec.items()) {
+  for (const auto& [key, value] : desc.items()) {
     ctx.field = key;
     if (!IsObjectKey(key)) {
       ok = ctx.Fail("unknown object key");
@@ -288,10 +288,10 @@ bool ContentLoader::ApplyObjectKeys(GameObject& object, const Json& spec, ReadCo
   return ok;
 }
 
-bool ContentLoader::AddComponent(GameObject& object, const Json& spec, ReadContext& ctx) {
-  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+bool ContentLoader::AddComponent(GameObject& object, const Json& desc, ReadContext& ctx) {
+  if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
     return ctx.Fail("a component is {\"type\": \"Name\", field: value, ...}");
-  const std::string type_name = spec["type"].get<std::string>();
+  const std::string type_name = desc["type"].get<std::string>();
   const TypeInfo* type = registry_.FindComponent(type_name);
   if (!type) {
     ctx.field = type_name;
@@ -300,18 +300,18 @@ bool ContentLoader::AddComponent(GameObject& object, const Json& spec, ReadConte
     return false;
   }
   Component& c = object.AttachComponent(type->create(), type->hooks, type->name);
-  return ReadComponentFields(c, *type, spec, ctx, false);
+  return ReadComponentFields(c, *type, desc, ctx, false);
 }
 
-bool ContentLoader::ReadComponentFields(Component& component, const TypeInfo& type, const Json& spec,
+bool ContentLoader::ReadComponentFields(Component& component, const TypeInfo& type, const Json& desc,
                                         ReadContext& ctx, bool is_override) {
   bool ok = true;
   void* target = type.cast(component);
-  for (const auto& [key, value] : spec.items()) {
+  for (const auto& [key, value] : desc.items()) {
     ctx.field = type.name + "." + key;
     if (key == "type" && !is_override) continue;
     if (key == "fields" && !is_override && !type.FindField("fields")) {
-      // Fields whose names clash with the spec's own keys ("type", "enabled") go in here.
+      // Fields whose names clash with the description's own keys ("type", "enabled") go in here.
       if (!value.is_object()) {
         ok = ctx.Fail("\"fields\" holds an object of field values");
         continue;

@@ -52,12 +52,12 @@ class ContentLoader final : public ContentSource {
   std::shared_ptr<const Json> ReadJson(const std::string& relative, std::vector<ContentError>& errors);
   void BuildSceneInto(Engine& engine, int build_index, std::vector<ContentError>& errors);
   bool TemplateExists(std::string_view resource_path) const;
-  GameObject* BuildObject(Engine& engine, const Json& spec, Transform* parent, ReadContext& ctx, int depth);
+  GameObject* BuildObject(Engine& engine, const Json& desc, Transform* parent, ReadContext& ctx, int depth);
   GameObject* BuildTemplate(Engine& engine, const std::string& resource_path, Transform* parent,
                             std::vector<ContentError>& errors, int depth);
-  bool ApplyObjectKeys(GameObject& object, const Json& spec, ReadContext& ctx, bool is_instance);
-  bool AddComponent(GameObject& object, const Json& spec, ReadContext& ctx);
-  bool ReadComponentFields(Component& component, const TypeInfo& type, const Json& spec, ReadContext& ctx,
+  bool ApplyObjectKeys(GameObject& object, const Json& desc, ReadContext& ctx, bool is_instance);
+  bool AddComponent(GameObject& object, const Json& desc, ReadContext& ctx);
+  bool ReadComponentFields(Component& component, const TypeInfo& type, const Json& desc, ReadContext& ctx,
                            bool is_override);
   bool ApplyOverrides(GameObject& instance, const Json& overrides, ReadContext& ctx);
 
