@@ -244,20 +244,27 @@ void AdNetworkAdmob::OnInterstitialLoaded(std::shared_ptr<admob::InterstitialAd>
   interstitial_load_.Done();
   if (!ad) return;  // no fill or an error: nothing until the next request
   interstitialAd = std::move(ad);
+  interstitialAd->SetEvents(ReloadingEvents(kInterstitialKey, imp, &AdNetworkAdmob::RequestInterstitial));
+}
+
+admob::FullScreenEvents AdNetworkAdmob::ReloadingEvents(const char* key, const AdImpressionData& imp,
+                                                        void (AdNetworkAdmob::*request_next)()) {
+  // Revenue and clicks are reported in place on the SDK thread; a close or a failed show is handled
+  // on the main thread, and a close asks for the next ad of the format.
   const engine::Ref<AdNetworkAdmob> self = Self();
   admob::FullScreenEvents events;
   events.on_paid = [imp](const admob::AdValue& value) { ReportPaid(value, imp); };
   events.on_clicked = [] { OnAdClicked(); };
-  events.on_closed = [self] {
-    QueueFor(self, [](AdNetworkAdmob& a) {
-      FullScreenAds::Closed(kInterstitialKey);
-      a.RequestInterstitial();
+  events.on_closed = [self, key, request_next] {
+    QueueFor(self, [key, request_next](AdNetworkAdmob& a) {
+      FullScreenAds::Closed(key);
+      (a.*request_next)();
     });
   };
-  events.on_failed_to_show = [self](const admob::AdError&) {
-    QueueFor(self, [](AdNetworkAdmob&) { FullScreenAds::ShowFailed(kInterstitialKey); });
+  events.on_failed_to_show = [self, key](const admob::AdError&) {
+    QueueFor(self, [key](AdNetworkAdmob&) { FullScreenAds::ShowFailed(key); });
   };
-  interstitialAd->SetEvents(std::move(events));
+  return events;
 }
 
 bool AdNetworkAdmob::HasInterstitial(bool doRequest) {
@@ -300,20 +307,7 @@ void AdNetworkAdmob::OnRewardedLoaded(std::shared_ptr<admob::RewardedAd> ad, con
   rewarded_load_.Done();
   if (!ad) return;
   rewardedAd = std::move(ad);
-  const engine::Ref<AdNetworkAdmob> self = Self();
-  admob::FullScreenEvents events;
-  events.on_paid = [imp](const admob::AdValue& value) { ReportPaid(value, imp); };
-  events.on_clicked = [] { OnAdClicked(); };
-  events.on_closed = [self] {
-    QueueFor(self, [](AdNetworkAdmob& a) {
-      FullScreenAds::Closed(kRewardedKey);
-      a.RequestRewardedAd();
-    });
-  };
-  events.on_failed_to_show = [self](const admob::AdError&) {
-    QueueFor(self, [](AdNetworkAdmob&) { FullScreenAds::ShowFailed(kRewardedKey); });
-  };
-  rewardedAd->SetEvents(std::move(events));
+  rewardedAd->SetEvents(ReloadingEvents(kRewardedKey, imp, &AdNetworkAdmob::RequestRewardedAd));
 }
 
 bool AdNetworkAdmob::HasRewarded(bool doRequest) {

@@ -79,6 +79,8 @@ class AdNetworkAdmob final : public AdNetworkBase {
   void SetBannerImp(const AdImpressionData& data, bool collapsible_unconfirmed = false);
   void OnInterstitialLoaded(std::shared_ptr<admob::InterstitialAd> ad, const AdImpressionData& imp);
   void OnRewardedLoaded(std::shared_ptr<admob::RewardedAd> ad, const AdImpressionData& imp);
+  admob::FullScreenEvents ReloadingEvents(const char* key, const AdImpressionData& imp,
+                                          void (AdNetworkAdmob::*request_next)());
   void DestroyAppOpen();
   double Now() const;
 
