@@ -78,6 +78,15 @@ applovin::AdInfo Info(const std::string& unit, double revenue) {
   return {unit, Net().Settings().network_name, revenue};
 }
 
+// The events that carry just the unit and its ad info.
+using InfoEvent = std::function<void(const std::string&, const applovin::AdInfo&)> applovin::AdEvents::*;
+void EmitInfo(applovin::AdFormat format, const std::string& unit, double revenue, InfoEvent event) {
+  const applovin::AdInfo info = Info(unit, revenue);
+  Emit(format, [&](const applovin::AdEvents& e) {
+    if (e.*event) (e.*event)(unit, info);
+  });
+}
+
 uint64_t ViewId(const std::string& unit) {
   State& s = TheState();
   std::lock_guard lock(s.mutex);
@@ -211,18 +220,8 @@ void StartAdViewAutoRefresh(const std::string& unit) {
       if (e.on_load_failed) e.on_load_failed(unit, error);
     });
   };
-  cbs.paid = [format, unit](double revenue) {
-    const AdInfo info = Info(unit, revenue);
-    Emit(format, [&](const AdEvents& e) {
-      if (e.on_revenue_paid) e.on_revenue_paid(unit, info);
-    });
-  };
-  cbs.clicked = [format, unit] {
-    const AdInfo info = Info(unit, 0);
-    Emit(format, [&](const AdEvents& e) {
-      if (e.on_clicked) e.on_clicked(unit, info);
-    });
-  };
+  cbs.paid = [format, unit](double revenue) { EmitInfo(format, unit, revenue, &AdEvents::on_revenue_paid); };
+  cbs.clicked = [format, unit] { EmitInfo(format, unit, 0, &AdEvents::on_clicked); };
   // MAX keeps refreshing through failures: a later refresh may fill.
   Net().LoadView(view.id, view.extras, refresh, /*refresh_after_failure=*/true, std::move(cbs));
 }
@@ -297,24 +296,9 @@ void ShowAd(AdFormat format, const std::string& unit) {
     if (it != s.ads.end()) id = it->second;
   }
   sim::AdNetworkSim::ShowCallbacks cbs;
-  cbs.opened = [format, unit] {
-    const AdInfo info = Info(unit, 0);
-    Emit(format, [&](const AdEvents& e) {
-      if (e.on_displayed) e.on_displayed(unit, info);
-    });
-  };
-  cbs.paid = [format, unit](double revenue) {
-    const AdInfo info = Info(unit, revenue);
-    Emit(format, [&](const AdEvents& e) {
-      if (e.on_revenue_paid) e.on_revenue_paid(unit, info);
-    });
-  };
-  cbs.clicked = [format, unit] {
-    const AdInfo info = Info(unit, 0);
-    Emit(format, [&](const AdEvents& e) {
-      if (e.on_clicked) e.on_clicked(unit, info);
-    });
-  };
+  cbs.opened = [format, unit] { EmitInfo(format, unit, 0, &AdEvents::on_displayed); };
+  cbs.paid = [format, unit](double revenue) { EmitInfo(format, unit, revenue, &AdEvents::on_revenue_paid); };
+  cbs.clicked = [format, unit] { EmitInfo(format, unit, 0, &AdEvents::on_clicked); };
   if (format == AdFormat::Rewarded)
     cbs.reward = [unit] {
       const AdInfo info = Info(unit, 0);
@@ -323,12 +307,7 @@ void ShowAd(AdFormat format, const std::string& unit) {
         if (e.on_reward_received) e.on_reward_received(unit, reward, info);
       });
     };
-  cbs.closed = [format, unit] {
-    const AdInfo info = Info(unit, 0);
-    Emit(format, [&](const AdEvents& e) {
-      if (e.on_hidden) e.on_hidden(unit, info);
-    });
-  };
+  cbs.closed = [format, unit] { EmitInfo(format, unit, 0, &AdEvents::on_hidden); };
   cbs.failed = [format, unit](int code, const std::string& message) {
     const AdInfo info = Info(unit, 0);
     const ErrorInfo error{code, message};
