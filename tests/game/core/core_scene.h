@@ -28,24 +28,14 @@
 #include "platform/register.h"
 #include "platform/sim/event_log.h"
 #include "support/temp_dir.h"
+#include "support/game_registry.h"
 
 namespace game::core_test {
 
 using nlohmann::json;
 constexpr float kFrame = 1.0f / 60.0f;
 
-inline engine::ComponentRegistry& TestRegistry() {
-  static engine::ComponentRegistry registry;
-  static bool filled = false;
-  if (!filled) {
-    platform::RegisterPlatformComponents(registry);
-    // Every game type: the shipped scenes these tests load also hold other parts' objects.
-    monetization::RegisterMonetizationComponents(registry);
-    RegisterGameComponents(registry);
-    filled = true;
-  }
-  return registry;
-}
+inline engine::ComponentRegistry& TestRegistry() { return testing_support::GameRegistry(); }
 
 inline json Ref(const std::string& path) { return json{{"ref", path}}; }
 

@@ -36,6 +36,7 @@
 #include "platform/engine/registry.h"
 #include "platform/engine/ui_canvas.h"
 #include "platform/register.h"
+#include "support/game_registry.h"
 
 namespace game::machine_test {
 
@@ -49,17 +50,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr ObjectType G = ObjectType::Good;
 constexpr ObjectType B = ObjectType::Bad;
 
-inline engine::ComponentRegistry& MachineRegistry() {
-  static engine::ComponentRegistry registry;
-  static bool filled = false;
-  if (!filled) {
-    platform::RegisterPlatformComponents(registry);
-    monetization::RegisterMonetizationComponents(registry);
-    RegisterGameComponents(registry);
-    filled = true;
-  }
-  return registry;
-}
+inline engine::ComponentRegistry& MachineRegistry() { return testing_support::GameRegistry(); }
 
 // Process-wide state of the parts involved, back to a fresh start.
 inline void ResetMachineSharedState() {

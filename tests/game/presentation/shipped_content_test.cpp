@@ -11,21 +11,12 @@
 #include "game/register.h"
 #include "monetization/register.h"
 #include "platform/engine/particles.h"
+#include "support/game_registry.h"
 
 namespace game::feedback_test {
 namespace {
 
-engine::ComponentRegistry& FullRegistry() {
-  static engine::ComponentRegistry registry;
-  static bool filled = false;
-  if (!filled) {
-    platform::RegisterPlatformComponents(registry);
-    monetization::RegisterMonetizationComponents(registry);
-    RegisterGameComponents(registry);
-    filled = true;
-  }
-  return registry;
-}
+engine::ComponentRegistry& FullRegistry() { return testing_support::GameRegistry(); }
 
 class ShippedContentTest : public ::testing::Test {
  protected:

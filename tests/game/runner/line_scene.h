@@ -26,23 +26,14 @@
 #include "platform/engine/physics.h"
 #include "platform/sim/android_sim.h"
 #include "tests/game/runner/runner_scene.h"
+#include "support/game_registry.h"
 
 namespace game::runner_test {
 
 inline constexpr int kLooseDonuts = 6;
 inline constexpr float kLooseStartZ = 12.0f;
 
-inline engine::ComponentRegistry& LineRegistry() {
-  static engine::ComponentRegistry registry;
-  static bool filled = false;
-  if (!filled) {
-    platform::RegisterPlatformComponents(registry);
-    monetization::RegisterMonetizationComponents(registry);
-    RegisterGameComponents(registry);
-    filled = true;
-  }
-  return registry;
-}
+inline engine::ComponentRegistry& LineRegistry() { return testing_support::GameRegistry(); }
 
 inline json LineScene() {
   json scene = RunnerScene();

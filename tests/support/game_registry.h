@@ -1,0 +1,23 @@
+// The registry that names every type the shipped content may hold (platform, package and game),
+// filled once per test process, for tests that load real scenes.
+#pragma once
+#include "game/register.h"
+#include "monetization/register.h"
+#include "platform/engine/registry.h"
+#include "platform/register.h"
+
+namespace testing_support {
+
+inline engine::ComponentRegistry& GameRegistry() {
+  static engine::ComponentRegistry registry;
+  static bool filled = false;
+  if (!filled) {
+    platform::RegisterPlatformComponents(registry);
+    monetization::RegisterMonetizationComponents(registry);
+    game::RegisterGameComponents(registry);
+    filled = true;
+  }
+  return registry;
+}
+
+}  // namespace testing_support
