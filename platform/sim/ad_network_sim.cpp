@@ -325,7 +325,14 @@ bool AdNetworkSim::AdReady(uint64_t id) const {
 void AdNetworkSim::DropAd(uint64_t id) {
   {
     std::lock_guard lock(mutex_);
-    ads_.erase(id);
+    auto it = ads_.find(id);
+    if (it == ads_.end()) return;
+    // A fresh load may replace an ad while it is on screen: that show still runs to its close.
+    if (it->second.state == Ad::State::Showing) {
+      it->second.dropped = true;
+      return;
+    }
+    ads_.erase(it);
   }
   RemoveFromScreen(id);
 }
@@ -429,6 +436,7 @@ void AdNetworkSim::Finish(uint64_t id, uint64_t plan, bool granted) {
     if (reward_first) RecordLocked(ad.format, ad.unit, "closed");
     cbs = std::move(ad.callbacks);
     ad.callbacks = {};
+    if (ad.dropped) ads_.erase(it);
   }
   // Off the screen before anyone hears of the close.
   RemoveFromScreen(id);

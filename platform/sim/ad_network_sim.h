@@ -177,6 +177,7 @@ class AdNetworkSim {
     ShowCallbacks callbacks;
     uint64_t plan = 0;     // bumped when the user acts: tasks of an older plan do nothing
     double opened_at = 0;  // due time of the opened event
+    bool dropped = false;  // replaced or destroyed while showing: goes when the show ends
   };
   struct View {
     SimAdFormat format;

@@ -127,5 +127,27 @@ TEST_F(RewardedSequenceTest, EachOfSeveralVideosPaysItsOwnActionOnce) {
   EXPECT_EQ(paid, (std::vector<int>{1, 1, 1, 1}));
 }
 
+// The next video's load may fill while the current one is still on screen; the one on screen still
+// runs to its close and pays.
+TEST_F(RewardedSequenceTest, ALoadThatFillsDuringTheShowDoesNotEndIt) {
+  MakeHub(PlainSettings());
+  Step();
+  StartNetworks();
+  MaxSim().Update([](sim::AdSimSettings& s) {
+    s.latency = 0.2;
+    s.watch_seconds = 3;
+  });
+  ASSERT_TRUE(RunUntil([&] { return max_->HasRewarded(false); }, 10));
+  int paid = 0;
+  ASSERT_TRUE(hub_->ShowRewarded([&] { ++paid; }, "GamePlay_Magnet"));
+  RunFor(0.5);
+  ASSERT_TRUE(FullScreenAds::AnyShowing());
+  max_->HasRewarded(/*doRequest=*/true);
+  ASSERT_TRUE(RunUntil([&] { return max_->HasRewarded(false); }, 2)) << "the next video is ready";
+  EXPECT_TRUE(FullScreenAds::AnyShowing());
+  ASSERT_TRUE(RunUntil([&] { return !FullScreenAds::AnyShowing(); }, 10));
+  EXPECT_EQ(paid, 1);
+}
+
 }  // namespace
 }  // namespace monetization::test
