@@ -1,4 +1,4 @@
-// The game's side of the ad seams: flow_hooks.h (level flow -> package) and
+// The game's side of the package seams: flow_hooks.h (level flow -> package: ads, rating) and
 // monetization/pacing/gameplay_pause.h (ad countdown -> game).
 #include "game/core/ad_hooks.h"
 
@@ -9,6 +9,7 @@
 #include "monetization/hub/ads_manager.h"
 #include "monetization/pacing/ad_timer.h"
 #include "monetization/pacing/gameplay_pause.h"
+#include "monetization/rating/fake_rating.h"
 
 namespace game {
 
@@ -19,6 +20,9 @@ void InstallAdHooks() {
   };
   flow.show_interstitial = [](std::string_view placement) {
     if (monetization::AdTimer* timer = monetization::AdTimer::Instance()) timer->ShowInterstitial(std::string(placement));
+  };
+  flow.show_rating_panel = [] {
+    if (monetization::FakeRating* rating = monetization::FakeRating::instance()) rating->ShowFakeRatingPanel();
   };
   flow.remote_level_difficulty = []() -> std::optional<std::string> {
     return monetization::AdsManager::RemoteSettings().LvlDif;

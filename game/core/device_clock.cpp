@@ -1,7 +1,9 @@
-// The device clock: localtime_r of the system time unless a test has pinned it.
+// The device clock: a pinned test value, else the running engine's device clock.
 #include "game/core/device_clock.h"
 
-#include <ctime>
+#include <cmath>
+
+#include "platform/engine/engine.h"
 
 namespace game {
 namespace {
@@ -13,19 +15,16 @@ std::optional<LocalDateTime>& Pinned() {
 
 }  // namespace
 
+double DeviceNowSeconds() {
+  if (Pinned()) return static_cast<double>(engine::ToLocalSeconds(*Pinned()));
+  if (engine::Engine* e = engine::Engine::Current())
+    return e->GetDevice().clock.NowSeconds(e->GetTime().unscaled_time);
+  return engine::SystemLocalSeconds();
+}
+
 LocalDateTime DeviceNow() {
   if (Pinned()) return *Pinned();
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  LocalDateTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.hour = local.tm_hour;
-  t.minute = local.tm_min;
-  t.second = local.tm_sec;
-  return t;
+  return engine::FromLocalSeconds(static_cast<int64_t>(std::floor(DeviceNowSeconds())));
 }
 
 void SetDeviceClockForTesting(std::optional<LocalDateTime> fixed) { Pinned() = fixed; }

@@ -1,25 +1,24 @@
-// The device's local wall clock, as the game reads it (exit record, away-time test). The one place
-// the game asks for the local date and time: the real clock is the C library's local time; tests
-// pin it with SetDeviceClockForTesting so that hour and day boundaries can be crossed on demand.
-// Limits: minute resolution is all the game uses; the pinned value does not advance by itself.
+// The device's local wall clock, as the game reads it (exit record, away-time test, daily reward,
+// gift and welcome-back timers). The one place the game asks for the local date and time: the
+// running engine's device clock (platform/engine/wall_clock.h: the system clock, or a moment set by
+// donut-sim or a test that then runs on with unscaled time). SetDeviceClockForTesting pins a fixed
+// moment above that; a pinned moment does not advance by itself. With no engine: the system clock.
 #pragma once
+#include <cstdint>
 #include <optional>
+
+#include "platform/engine/wall_clock.h"
 
 namespace game {
 
-struct LocalDateTime {
-  int year = 2000;
-  int month = 1;  // 1..12
-  int day = 1;    // 1..31
-  int hour = 0;   // 0..23
-  int minute = 0; // 0..59
-  int second = 0; // 0..60
-};
+using LocalDateTime = engine::LocalDateTime;
 
-// Now, in local time: the pinned value when one is set, else the system clock.
+// Now, in local time: the pinned value when one is set, else the running engine's device clock.
 LocalDateTime DeviceNow();
+// The same moment as local seconds (engine::ToLocalSeconds) with the fraction of a second.
+double DeviceNowSeconds();
 
-// Pins the clock to a fixed moment (tests); nullopt goes back to the system clock.
+// Pins the clock to a fixed moment (tests); nullopt goes back to the device clock.
 void SetDeviceClockForTesting(std::optional<LocalDateTime> fixed);
 
 }  // namespace game

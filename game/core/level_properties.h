@@ -27,7 +27,7 @@ StoredInt FailCountKey(int level_index);
 
 class LevelProperties final : public engine::Component {
  public:
-  // Resource path of the track ("templates/levels/L1"); anything from the first "." on is cut.
+  // Resource path of the track ("levels/L1"); anything from the first "." on is cut.
   std::string Path;
   // Tenths: 0 easiest, 9 hardest, 10 or more certain. Rewritten at scene load, divided at spawn.
   int difficulty = 0;

@@ -10,7 +10,6 @@
 #include "game/core/level_properties.h"
 #include "game/core/multi_env.h"
 #include "game/core/position_objects.h"
-#include "game/core/splash_stand_in.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/registry.h"
@@ -98,10 +97,6 @@ void RegisterCoreComponents(engine::ComponentRegistry& r) {
       .Field("color", &DrawGizmose::color)
       .Field("ObjPosition", &DrawGizmose::ObjPosition)
       .Field("m_Shape", &DrawGizmose::m_Shape);
-
-  r.Component<SplashStandIn>("SplashStandIn")
-      .Field("seconds", &SplashStandIn::seconds)
-      .Field("scene", &SplashStandIn::scene);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "platform/desktop/overlay.h"
 #include "platform/sim/ad_network_sim.h"
 #include "platform/sim/android_sim.h"
+#include "platform/sim/ump_sim.h"
 
 namespace desktop {
 
@@ -41,9 +42,34 @@ OverlayItem AdItem(const sim::ShownAd& ad) {
   return item;
 }
 
+// The consent stand-in's form as a modal panel whose buttons are the user's choices.
+OverlayItem ConsentFormItem(sim::ConsentFormKind kind) {
+  OverlayItem item;
+  item.id = "consent-form";
+  item.kind = OverlayKind::Panel;
+  const bool privacy = kind == sim::ConsentFormKind::PrivacyOptions;
+  item.title = privacy ? "Privacy options" : "Your privacy choices";
+  item.text = "This app and its partners use data to personalise ads and measure them.";
+  item.buttons = {{"Consent", [] { sim::ChooseConsent("accept"); }},
+                  {"Do not consent", [] { sim::ChooseConsent("reject"); }},
+                  {"Storage only", [] { sim::ChooseConsent("10000000000"); }}};
+  return item;
+}
+
 }  // namespace
 
 void AddStandInSources(Overlay& overlay) {
+  auto consent_shown = std::make_shared<sim::ConsentFormKind>(sim::ConsentFormKind::None);
+  overlay.AddSource([consent_shown](Overlay& o) {
+    const sim::ConsentFormKind now = sim::ShownConsentForm();
+    if (now == *consent_shown) return;
+    if (now == sim::ConsentFormKind::None)
+      o.Remove("consent-form");
+    else
+      o.Push(ConsentFormItem(now));
+    *consent_shown = now;
+  });
+
   // Ads on the stand-ins' screen, by overlay id, with the text they were pushed with.
   auto ads_shown = std::make_shared<std::map<std::string, std::string>>();
   overlay.AddSource([ads_shown](Overlay& o) {

@@ -411,16 +411,19 @@ std::vector<ContentError> ContentLoader::CheckAll() {
       BuildSceneInto(scratch, i, errors);
       scratch.AbandonBatch();
     }
-    std::error_code ec;
-    const auto templates = root_ / "templates";
-    if (std::filesystem::is_directory(templates, ec))
-      for (const auto& entry : std::filesystem::recursive_directory_iterator(templates, ec)) {
+    // Level tracks are templates too, kept in their own folder.
+    for (const char* folder : {"templates", "levels"}) {
+      std::error_code ec;
+      const auto dir = root_ / folder;
+      if (!std::filesystem::is_directory(dir, ec)) continue;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         std::string rel = std::filesystem::relative(entry.path(), root_).replace_extension().generic_string();
         scratch.BeginBatch();
         BuildTemplate(scratch, rel, nullptr, errors, 0);
         scratch.AbandonBatch();
       }
+    }
   }
 
   // Every other JSON file parses, and the validators of other content kinds see theirs. A file

@@ -2,6 +2,7 @@
 //   build.json                 {"scenes": ["scenes/splash.json", "scenes/game.json"]}  (build index = position)
 //   scenes/NAME.json           {"objects": [object, ...]}
 //   templates/NAME.json        {"object": object}     (resource path "templates/NAME")
+//   levels/NAME.json           a level track, the same form (resource path "levels/NAME")
 // An object is {"name", "tag", "layer", "active", "position", "rotation", "scale", "persistent",
 // "components": [{"type": "Name", "enabled": bool, field: value, ...}], "children": [object, ...]}.
 // A field named like one of those keys ("type") is given inside "fields": {"type": ...}.

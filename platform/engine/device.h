@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/wall_clock.h"
+
 namespace engine {
 
 enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
@@ -30,6 +32,8 @@ struct Device {
   int quality_level = 3;
   // Region, for the consent form (European Economic Area or not).
   bool in_eea = false;
+  // The local date and time the device shows: the system clock unless a front end or test sets it.
+  WallClock clock;
 
   void SetQualityLevel(int level);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/engine/content_loader.h"
@@ -121,6 +122,19 @@ const Key kKeys[] = {
     {"screen", "dpi", [](const json& v, Device&, Screen& s) { return ReadPositiveFloat(v, s.dpi); }},
 };
 
+using SectionCheck = std::function<std::string(const json&)>;
+
+std::map<std::string, SectionCheck, std::less<>>& ExtraSections() {
+  static std::map<std::string, SectionCheck, std::less<>> sections;
+  return sections;
+}
+
+std::string SectionList() {
+  std::string list = "\"description\", \"device\", \"screen\"";
+  for (const auto& [name, check] : ExtraSections()) list += ", \"" + name + "\"";
+  return list;
+}
+
 bool IsKnown(std::string_view section, std::string_view name) {
   return std::any_of(std::begin(kKeys), std::end(kKeys),
                      [&](const Key& k) { return k.section == section && k.name == name; });
@@ -146,8 +160,10 @@ void ReadProfile(const std::string& file, const json& doc, Device& device, Scree
       }
       for (const auto& [name, v] : value.items())
         if (!IsKnown(key, name)) fail(key + "." + name, "unknown key");
+    } else if (const auto extra = ExtraSections().find(key); extra != ExtraSections().end()) {
+      if (std::string problem = extra->second(value); !problem.empty()) fail(key, problem);
     } else {
-      fail(key, "unknown key (a profile has \"description\", \"device\" and \"screen\")");
+      fail(key, "unknown key (a profile has " + SectionList() + ")");
     }
   }
   for (const Key& k : kKeys) {
@@ -174,6 +190,10 @@ std::vector<ContentError> CheckDeviceProfile(const std::string& file, const json
   Screen scratch_screen;
   ReadProfile(file, doc, scratch_device, scratch_screen, &errors);
   return errors;
+}
+
+void AddDeviceProfileSection(const std::string& section, SectionCheck check) {
+  ExtraSections()[section] = std::move(check);
 }
 
 std::vector<std::string> DeviceProfileNames(const std::filesystem::path& content_dir) {

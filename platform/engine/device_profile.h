@@ -2,8 +2,10 @@
 // engine's Device and Screen before the first scene loads: {"description": "...", "device": {...},
 // "screen": {...}}, the keys being Device's and Screen's field names (enums by enumerator name).
 // Every key is optional; an unknown key or a wrong type is an error naming the file and the key.
+// The layers above may add sections of their own (the ad stand-ins' "ads"), which they check and read.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -38,6 +40,10 @@ void ApplyDeviceProfile(const DeviceProfile& profile, Device& device, Screen& sc
 
 // The profile names under content_dir/profiles, sorted.
 std::vector<std::string> DeviceProfileNames(const std::filesystem::path& content_dir);
+
+// Accepts a further top-level section in profiles; check says what is wrong with its value (empty
+// when good). Adding a section again replaces its check.
+void AddDeviceProfileSection(const std::string& section, std::function<std::string(const nlohmann::json&)> check);
 
 // Makes the content check report bad profiles.
 void AddDeviceProfileValidator(ContentLoader& loader);

@@ -473,6 +473,7 @@ void Engine::SwitchScene(int build_index) {
   }
   active_scene_ = build_index;
   EndBatch();
+  active_scene_changed_.Invoke(build_index);
 }
 
 void Engine::Broadcast(const std::function<void(Component&)>& fn) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/device.h"
+#include "platform/engine/event.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/random.h"
@@ -131,6 +132,9 @@ class Engine {
   int ActiveScene() const { return active_scene_; }
   int SceneCount() const { return scene_source_ ? scene_source_->SceneCount() : 0; }
   const std::string& LastSceneError() const { return last_scene_error_; }
+  // Raised with the new build index after a scene has loaded and its objects are awake and enabled
+  // (their Start still to come). Subscribers unsubscribe when they go away.
+  Event<int>& ActiveSceneChanged() { return active_scene_changed_; }
 
   // The immediate-mode debug GUI pass: every active, enabled component's OnGui, in registration
   // order. Front ends call it after Frame() (the desktop draws it; donut-sim lets scripts click it).
@@ -215,6 +219,7 @@ class Engine {
   int pending_scene_ = -1;
   int active_scene_ = -1;
   std::string last_scene_error_;
+  Event<int> active_scene_changed_;
   bool paused_ = false;
   bool focused_ = true;
   bool quit_requested_ = false;

@@ -38,7 +38,8 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT: lets fields be reset with `ref = nullptr`
-  Ref(T* target) : ptr_(target), handle_(target ? target->Handle() : ObjectHandle{}) {}  // NOLINT
+  // Through the base: a component may have a field of its own named Handle.
+  Ref(T* target) : ptr_(target), handle_(target ? target->EngineObject::Handle() : ObjectHandle{}) {}  // NOLINT
   Ref(T& target) : Ref(&target) {}                                                   // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT

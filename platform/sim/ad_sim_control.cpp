@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/device_profile.h"
 #include "platform/engine/engine.h"
 #include "platform/sim/ad_network_sim.h"
 #include "platform/sim/ad_sim_scheduler.h"
@@ -27,48 +28,104 @@ AdNetworkSim* NetworkNamed(const std::string& key) {
   return nullptr;
 }
 
-// A step value is one value for both networks, or {"admob": v, "max": v} (either or both).
-std::string ValidatePerNetwork(const json& value, const std::function<std::string(const json&)>& check) {
-  if (!value.is_object()) return check(value);
-  if (value.empty()) return "names no network (\"admob\", \"max\")";
-  for (const auto& [key, v] : value.items()) {
-    if (!NetworkNamed(key)) return "unknown network \"" + key + "\" (\"admob\", \"max\")";
-    if (std::string problem = check(v); !problem.empty()) return problem;
+std::string NumberIn(const json& v, double low, double high, const char* what) {
+  return v.is_number() && v.get<double>() >= low && v.get<double>() <= high ? "" : std::string("expected ") + what;
+}
+
+template <class Parse>
+std::string OneOf(const json& v, Parse parse, const char* choices) {
+  return v.is_string() && parse(v.get<std::string>()) ? "" : std::string("expected one of ") + choices;
+}
+
+const char* kUserChoices = "\"watch\", \"close_early\", \"click\"";
+
+// The settings an "ads" object may set. A reader is called only on a value its check accepted.
+struct SettingKey {
+  const char* name;
+  std::string (*check)(const json&);
+  void (*set)(AdSimSettings&, const json&);
+};
+
+const SettingKey kSettingKeys[] = {
+    {"user", [](const json& v) { return OneOf(v, ParseAdUserAction, kUserChoices); },
+     [](AdSimSettings& s, const json& v) { s.user = *ParseAdUserAction(v.get<std::string>()); }},
+    {"fill", [](const json& v) { return NumberIn(v, 0, 1, "a fill rate 0..1"); },
+     [](AdSimSettings& s, const json& v) { s.fill = v.get<double>(); }},
+    {"fail", [](const json& v) { return OneOf(v, ParseAdFailMode, "\"load\", \"show\", \"none\""); },
+     [](AdSimSettings& s, const json& v) { s.fail = *ParseAdFailMode(v.get<std::string>()); }},
+    {"reward_order",
+     [](const json& v) {
+       return OneOf(v, ParseRewardOrder,
+                    "\"reward_then_hidden\", \"hidden_then_reward\", \"hidden_only\", \"duplicate_reward\"");
+     },
+     [](AdSimSettings& s, const json& v) { s.reward_order = *ParseRewardOrder(v.get<std::string>()); }},
+    {"latency", [](const json& v) { return NumberIn(v, 0, 600, "a latency in seconds, 0..600"); },
+     [](AdSimSettings& s, const json& v) { s.latency = v.get<double>(); }},
+    {"revenue", [](const json& v) { return NumberIn(v, 0, 1000, "a revenue in USD, 0..1000"); },
+     [](AdSimSettings& s, const json& v) { s.revenue = v.get<double>(); }},
+    {"watch_seconds", [](const json& v) { return NumberIn(v, 0, 600, "a duration in seconds, 0..600"); },
+     [](AdSimSettings& s, const json& v) { s.watch_seconds = v.get<double>(); }},
+};
+
+const SettingKey* FindSetting(const std::string& name) {
+  for (const SettingKey& k : kSettingKeys)
+    if (name == k.name) return &k;
+  return nullptr;
+}
+
+std::string KnownSettings() {
+  std::string list;
+  for (const SettingKey& k : kSettingKeys) list += (list.empty() ? "\"" : ", \"") + std::string(k.name) + "\"";
+  return list;
+}
+
+// Settings for one network (nested false) or for both with optional per-network objects.
+std::string CheckSettings(const json& v, bool nested) {
+  if (!v.is_object()) return "expected an object of ad settings (" + KnownSettings() + ")";
+  for (const auto& [key, value] : v.items()) {
+    if (!nested && NetworkNamed(key)) {
+      if (std::string problem = CheckSettings(value, true); !problem.empty()) return key + ": " + problem;
+      continue;
+    }
+    const SettingKey* setting = FindSetting(key);
+    if (!setting)
+      return "unknown ad setting \"" + key + "\" (" + KnownSettings() + (nested ? "" : ", or \"admob\" / \"max\"") + ")";
+    if (std::string problem = setting->check(value); !problem.empty()) return key + ": " + problem;
   }
   return "";
 }
 
-void ApplyPerNetwork(const json& value, const std::function<void(AdNetworkSim&, const json&)>& apply) {
-  if (!value.is_object()) {
-    for (AdNetworkSim* n : Networks()) apply(*n, value);
-    return;
-  }
-  for (const auto& [key, v] : value.items())
-    if (AdNetworkSim* n = NetworkNamed(key)) apply(*n, v);
+void ApplySettings(AdNetworkSim& network, const json& v) {
+  network.Update([&](AdSimSettings& s) {
+    for (const auto& [key, value] : v.items())
+      if (const SettingKey* setting = FindSetting(key)) setting->set(s, value);
+  });
 }
 
-template <class Parse>
-std::function<std::string(const json&)> OneOf(Parse parse, std::string choices) {
-  return [parse, choices](const json& v) -> std::string {
-    return v.is_string() && parse(v.get<std::string>()) ? "" : "expected one of " + choices;
+// Registers an action that does something on the ads of one or both networks now.
+void AddPerNetworkAct(ScriptActions& actions, const std::string& name, std::function<std::string(const json&)> check,
+                      std::function<void(AdNetworkSim&, const json&)> apply) {
+  auto validate = [name, check](const json& step) -> std::string {
+    const json& value = step[name];
+    if (!value.is_object()) return check(value);
+    if (value.empty()) return "names no network (\"admob\", \"max\")";
+    for (const auto& [key, v] : value.items()) {
+      if (!NetworkNamed(key)) return "unknown network \"" + key + "\" (\"admob\", \"max\")";
+      if (std::string problem = check(v); !problem.empty()) return problem;
+    }
+    return "";
   };
-}
-
-std::function<std::string(const json&)> NumberIn(double low, double high, std::string what) {
-  return [=](const json& v) -> std::string {
-    return v.is_number() && v.get<double>() >= low && v.get<double>() <= high ? "" : "expected " + what;
+  auto run = [name, apply](engine::Engine&, const json& step) {
+    const json& value = step[name];
+    if (!value.is_object()) {
+      for (AdNetworkSim* n : Networks()) apply(*n, value);
+      return;
+    }
+    for (const auto& [key, v] : value.items())
+      if (AdNetworkSim* n = NetworkNamed(key)) apply(*n, v);
   };
+  actions.Add(name, validate, run);
 }
-
-// Registers an action whose value sets or does something per network.
-void AddPerNetwork(ScriptActions& actions, const std::string& name, std::function<std::string(const json&)> check,
-                   std::function<void(AdNetworkSim&, const json&)> apply) {
-  actions.Add(
-      name, [name, check](const json& step) { return ValidatePerNetwork(step[name], check); },
-      [name, apply](engine::Engine&, const json& step) { ApplyPerNetwork(step[name], apply); });
-}
-
-const char* kUserChoices = "\"watch\", \"close_early\", \"click\"";
 
 }  // namespace
 
@@ -86,48 +143,50 @@ void PumpAdNetworks(engine::Engine& engine) {
   }
 }
 
+std::string CheckAdSettings(const json& settings) { return CheckSettings(settings, false); }
+
+void ApplyAdSettings(const json& settings) {
+  if (!CheckAdSettings(settings).empty()) return;
+  json shared = json::object();
+  for (const auto& [key, value] : settings.items())
+    if (!NetworkNamed(key)) shared[key] = value;
+  for (AdNetworkSim* n : Networks()) ApplySettings(*n, shared);
+  for (const auto& [key, value] : settings.items())
+    if (AdNetworkSim* n = NetworkNamed(key)) ApplySettings(*n, value);
+}
+
+void ApplyProfileAdSettings(const engine::DeviceProfile& profile) {
+  if (const auto it = profile.doc.find(kProfileSection); it != profile.doc.end()) ApplyAdSettings(*it);
+}
+
+void AddAdProfileSection() { engine::AddDeviceProfileSection(kProfileSection, CheckAdSettings); }
+
 void AddAdScriptActions(ScriptActions& actions) {
-  AddPerNetwork(actions, "ad_user", OneOf(ParseAdUserAction, kUserChoices), [](AdNetworkSim& n, const json& v) {
-    n.Update([&](AdSimSettings& s) { s.user = *ParseAdUserAction(v.get<std::string>()); });
-  });
-  AddPerNetwork(actions, "ad_fill", NumberIn(0, 1, "a fill rate 0..1"), [](AdNetworkSim& n, const json& v) {
-    n.Update([&](AdSimSettings& s) { s.fill = v.get<double>(); });
-  });
-  AddPerNetwork(actions, "ad_fail", OneOf(ParseAdFailMode, "\"load\", \"show\", \"none\""),
-                [](AdNetworkSim& n, const json& v) {
-                  n.Update([&](AdSimSettings& s) { s.fail = *ParseAdFailMode(v.get<std::string>()); });
-                });
-  AddPerNetwork(actions, "ad_reward_order",
-                OneOf(ParseRewardOrder,
-                      "\"reward_then_hidden\", \"hidden_then_reward\", \"hidden_only\", \"duplicate_reward\""),
-                [](AdNetworkSim& n, const json& v) {
-                  n.Update([&](AdSimSettings& s) { s.reward_order = *ParseRewardOrder(v.get<std::string>()); });
-                });
-  AddPerNetwork(actions, "ad_latency", NumberIn(0, 600, "a latency in seconds, 0..600"),
-                [](AdNetworkSim& n, const json& v) {
-                  n.Update([&](AdSimSettings& s) { s.latency = v.get<double>(); });
-                });
-  AddPerNetwork(actions, "ad_revenue", NumberIn(0, 1000, "a revenue in USD, 0..1000"),
-                [](AdNetworkSim& n, const json& v) {
-                  n.Update([&](AdSimSettings& s) { s.revenue = v.get<double>(); });
-                });
-  AddPerNetwork(actions, "ad_act", OneOf(ParseAdUserAction, kUserChoices), [](AdNetworkSim& n, const json& v) {
+  actions.Add(
+      "ads", [](const json& step) { return CheckAdSettings(step["ads"]); },
+      [](engine::Engine&, const json& step) { ApplyAdSettings(step["ads"]); });
+  auto user_choice = [](const json& v) { return OneOf(v, ParseAdUserAction, kUserChoices); };
+  AddPerNetworkAct(actions, "ad_act", user_choice, [](AdNetworkSim& n, const json& v) {
     const AdUserAction action = *ParseAdUserAction(v.get<std::string>());
     for (const ShownAd& a : AdNetworkSim::Screen())
       if (a.full_screen && a.network == n.Name()) n.Act(a.id, action);
   });
-  AddPerNetwork(actions, "ad_banner",
-                OneOf([](const std::string& t) { return t == "click" || t == "collapse"; }, "\"click\", \"collapse\""),
-                [](AdNetworkSim& n, const json& v) {
-                  const bool click = v.get<std::string>() == "click";
-                  for (const ShownAd& a : AdNetworkSim::Screen()) {
-                    if (a.full_screen || a.network != n.Name()) continue;
-                    if (click)
-                      n.ClickView(a.id);
-                    else
-                      n.CollapseView(a.id);
-                  }
-                });
+  AddPerNetworkAct(
+      actions, "ad_banner",
+      [](const json& v) {
+        return OneOf(v, [](const std::string& t) { return t == "click" || t == "collapse"; },
+                     "\"click\", \"collapse\"");
+      },
+      [](AdNetworkSim& n, const json& v) {
+        const bool click = v.get<std::string>() == "click";
+        for (const ShownAd& a : AdNetworkSim::Screen()) {
+          if (a.full_screen || a.network != n.Name()) continue;
+          if (click)
+            n.ClickView(a.id);
+          else
+            n.CollapseView(a.id);
+        }
+      });
 }
 
 void ResetAdSimulation() {

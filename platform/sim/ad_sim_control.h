@@ -3,10 +3,13 @@
 // script actions that decide how the user treats ads and what the networks do, and a reset to a
 // fresh process. Main thread.
 #pragma once
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 class Engine;
-}
+struct DeviceProfile;
+}  // namespace engine
 
 namespace sim {
 
@@ -18,12 +21,26 @@ class ScriptActions;
 // the app resumes (pause false, then focus true).
 void PumpAdNetworks(engine::Engine& engine);
 
-// Script steps. Each value is for both networks, or an object naming them: {"ad_fill": {"max": 0}}.
-//   {"ad_user": "watch" | "close_early" | "click"}   how the user treats the next full-screen ads
-//   {"ad_fill": 0..1}                               chance that a load fills
-//   {"ad_fail": "load" | "show" | "none"}           failures on demand
-//   {"ad_reward_order": "reward_then_hidden" | "hidden_then_reward" | "hidden_only" | "duplicate_reward"}
-//   {"ad_latency": seconds}, {"ad_revenue": USD per impression}
+// How the simulated networks behave, as one object for both networks with optional per-network
+// objects that override it: {"fill": 0.8, "user": "watch", "max": {"fail": "show"}}. Keys:
+//   "user": "watch" | "close_early" | "click"   how the user treats the next full-screen ads
+//   "fill": 0..1                               chance that a load fills
+//   "fail": "load" | "show" | "none"           failures on demand
+//   "reward_order": "reward_then_hidden" | "hidden_then_reward" | "hidden_only" | "duplicate_reward"
+//   "latency": seconds, "revenue": USD per impression, "watch_seconds": length of a watched ad
+// It is the device profile's "ads" section and the script step {"at": s, "ads": {...}}.
+inline constexpr const char* kProfileSection = "ads";
+// Empty when the object may be applied, else what is wrong with it.
+std::string CheckAdSettings(const nlohmann::json& settings);
+// Applies a checked object (an unchecked one that fails the check changes nothing).
+void ApplyAdSettings(const nlohmann::json& settings);
+// The profile's "ads" section, when it has one; before the engine's first frame.
+void ApplyProfileAdSettings(const engine::DeviceProfile& profile);
+// Lets device profiles carry the "ads" section (their check then checks it). Idempotent.
+void AddAdProfileSection();
+
+// Script steps: {"ads": {...}} above, and what the user does now, for both networks or an object
+// naming them ({"ad_act": {"max": "watch"}}):
 //   {"ad_act": "watch" | "close_early" | "click"}   the user acts on the full-screen ads up now
 //   {"ad_banner": "click" | "collapse"}             the user taps the shown banners and MRECs now
 void AddAdScriptActions(ScriptActions& actions);

@@ -1,4 +1,4 @@
-// Android stand-in: toasts, opened addresses and vibrator calls are kept in memory (for tests and
+// Android stand-in: toasts, opened addresses, Wi-Fi picker requests and vibrator calls are kept in memory (for tests and
 // scripts) and written to the engine log on channel "android", as a headless run has no screen to
 // show a toast on, no browser and no motor to pulse.
 #include <mutex>
@@ -18,6 +18,9 @@ std::vector<sim::VibratorCall>& Vibrations() {
   static std::vector<sim::VibratorCall> calls;
   return calls;
 }
+int wifi_picker_opens = 0;
+bool wifi_picker_fails = false;
+
 std::vector<std::string>& Urls() {
   static std::vector<std::string> urls;
   return urls;
@@ -41,6 +44,19 @@ void OpenURL(std::string_view url) {
     Urls().emplace_back(url);
   }
   engine::LogInfo("android", "open url: " + std::string(url));
+}
+
+bool OpenWifiPicker() {
+  {
+    std::lock_guard lock(android_mutex);
+    if (wifi_picker_fails) {
+      engine::LogWarning("android", "wifi picker: the intent was refused");
+      return false;
+    }
+    ++wifi_picker_opens;
+  }
+  engine::LogInfo("android", "wifi picker opened");
+  return true;
 }
 
 void Vibrate(int64_t milliseconds) {
@@ -81,6 +97,22 @@ std::vector<std::string> OpenedUrls() {
 void ClearOpenedUrls() {
   std::lock_guard lock(android_mutex);
   Urls().clear();
+}
+
+int WifiPickerOpenCount() {
+  std::lock_guard lock(android_mutex);
+  return wifi_picker_opens;
+}
+
+void SetWifiPickerFails(bool fails) {
+  std::lock_guard lock(android_mutex);
+  wifi_picker_fails = fails;
+}
+
+void ClearWifiPicker() {
+  std::lock_guard lock(android_mutex);
+  wifi_picker_opens = 0;
+  wifi_picker_fails = false;
 }
 
 std::vector<VibratorCall> VibratorCalls() {

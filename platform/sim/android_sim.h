@@ -18,6 +18,11 @@ void ClearToasts();
 std::vector<std::string> OpenedUrls();
 void ClearOpenedUrls();
 
+// Wi-Fi picker requests that opened, and whether the next ones fail (the intent is refused).
+int WifiPickerOpenCount();
+void SetWifiPickerFails(bool fails);
+void ClearWifiPicker();  // count 0, not failing
+
 // One call to the vibrator service: a pulse of `milliseconds`, or a cancel (milliseconds 0).
 struct VibratorCall {
   enum class Kind { Vibrate, Cancel };

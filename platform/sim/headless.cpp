@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 
 #include "platform/engine/content_loader.h"
@@ -15,6 +16,9 @@
 #include "platform/engine/prefs.h"
 #include "platform/sim/ad_sim_control.h"  // the ad stand-ins' script actions and pump
 #include "platform/sim/firebase_remote_sim.h"
+#include "platform/sim/ump_sim.h"  // the consent stand-in's script steps and profile section
+#include "platform/sim/network_sim.h"       // connectivity and ad-block steps
+#include "platform/sim/store_review_sim.h"  // the review flow step
 
 namespace sim {
 namespace {
@@ -55,7 +59,28 @@ void AddEngineActions(ScriptActions& actions, engine::DebugGui& gui) {
       });
 }
 
+// A bot plays until it is done; this only bounds a bot that never is.
+constexpr double kBotRunSeconds = 600.0;
+
+// The step's action: its one key other than "at", "x" and "y".
+std::string StepAction(const nlohmann::json& step) {
+  for (const auto& [key, v] : step.items())
+    if (key != "at" && key != "x" && key != "y") return key;
+  return "";
+}
+
+// The step as a script line applied at `now`: replaying it applies it before the same frame,
+// since a run's frame times are computed from the frame count the same way.
+nlohmann::json StepAt(nlohmann::json step, double now) {
+  nlohmann::json line = {{"at", now}};
+  for (auto& [key, v] : step.items())
+    if (key != "at") line[key] = v;
+  return line;
+}
+
 }  // namespace
+
+std::filesystem::path BotSummaryFile(const std::filesystem::path& data_dir) { return data_dir / "bot.jsonl"; }
 
 int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out, std::ostream& err) {
   // Everything that can be wrong with the input is found before anything runs.
@@ -63,6 +88,9 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
   ScriptActions actions;
   AddEngineActions(actions, gui);
   AddAdScriptActions(actions);
+  AddConsentScriptActions(actions);
+  AddNetworkScriptActions(actions);
+  AddStoreReviewScriptActions(actions);
   if (hooks.add_actions) hooks.add_actions(actions);
   Script script;
   if (options.script) {
@@ -77,6 +105,15 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
   if (!(options.dt > 0) || options.dt > 1.0) {
     err << "donut-sim: --dt must be above 0 and at most 1 second\n";
     return 2;
+  }
+  std::unique_ptr<InputDriver> bot;
+  if (options.bot) {
+    std::string problem = "no bot players are built in";
+    if (hooks.make_bot) bot = hooks.make_bot(*options.bot, &problem);
+    if (!bot) {
+      err << "donut-sim: " << problem << "\n";
+      return 2;
+    }
   }
 
   const std::filesystem::path remote_file = RemoteServerFile(options.content_dir, options.remote);
@@ -99,20 +136,38 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
     return 1;
   }
   engine::Engine& eng = session->GetEngine();
+  if (options.clock) eng.GetDevice().clock.Set(*options.clock, eng.GetTime().unscaled_time);
   if (!session->Start(&error)) {
     err << "donut-sim: " << error << "\n";
     return 1;
   }
   int code = 0;
-  const double seconds = options.seconds.value_or(options.script ? script.LastStepTime() + 1.0 : 10.0);
+  const double seconds =
+      options.seconds.value_or(bot ? kBotRunSeconds : options.script ? script.LastStepTime() + 1.0 : 10.0);
+  nlohmann::json recorded = nlohmann::json::array();
   // Frames are counted, not summed, so a run of S seconds is exactly round(S / dt) frames.
   const auto frames = static_cast<int64_t>(std::llround(seconds / options.dt));
   size_t next_step = 0;
   int64_t frame = 0;
-  for (; frame < frames && !eng.QuitRequested(); ++frame) {
+  for (; frame < frames && !eng.QuitRequested() && !(bot && bot->Finished()); ++frame) {
     const double now = static_cast<double>(frame) * options.dt;
-    while (next_step < script.steps.size() && script.steps[next_step].at <= now + 1e-9)
+    while (next_step < script.steps.size() && script.steps[next_step].at <= now + 1e-9) {
+      if (options.record) recorded.push_back(StepAt(script.steps[next_step].step, now));
       actions.ApplyStep(eng, script.steps[next_step++]);
+    }
+    if (bot) {
+      for (nlohmann::json& step : bot->StepsBefore(eng, now)) {
+        ScriptStep applied{now, StepAction(step), step};
+        if (std::string problem = actions.ValidateStep(applied.action, step); !problem.empty()) {
+          err << "donut-sim: the bot made a bad step " << step.dump() << ": " << problem << "\n";
+          code = 1;
+          break;
+        }
+        if (options.record) recorded.push_back(StepAt(step, now));
+        actions.ApplyStep(eng, applied);
+      }
+      if (code != 0) break;
+    }
     if (!session->Frame(static_cast<float>(options.dt), &error)) {
       err << "donut-sim: " << error << "\n";
       code = 1;
@@ -122,6 +177,25 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
   }
   // No remote-configuration call may still be finishing while the process winds down.
   ResetFirebaseRemote();
+  if (bot) {
+    nlohmann::json summary = bot->Summary();
+    if (!summary.is_null()) {
+      std::ofstream file(BotSummaryFile(options.data_dir), std::ios::app | std::ios::binary);
+      file << summary.dump() << "\n";
+      if (!file) {
+        err << "donut-sim: cannot write " << BotSummaryFile(options.data_dir).string() << "\n";
+        code = 1;
+      }
+    }
+  }
+  if (options.record) {
+    std::ofstream file(*options.record, std::ios::trunc | std::ios::binary);
+    file << nlohmann::json{{"steps", recorded}}.dump(1) << "\n";
+    if (!file) {
+      err << "donut-sim: cannot write " << options.record->string() << "\n";
+      code = 1;
+    }
+  }
   out << "donut-sim: ran " << frame << " frames (" << static_cast<double>(frame) * options.dt << " s), scene "
       << eng.ActiveScene() << ", " << eng.ObjectCount() << " objects" << (eng.QuitRequested() ? ", quit" : "")
       << "\n";
@@ -160,6 +234,9 @@ int PrintPrefs(const std::filesystem::path& data_dir, std::ostream& out, std::os
 int CheckContent(const std::filesystem::path& content_dir, const RunHooks& hooks, std::ostream& out,
                  std::ostream& err) {
   engine::ContentLoader content(content_dir);
+  AddAdProfileSection();
+  AddConsentProfileSection();
+  AddNetworkProfileSection();
   engine::AddDeviceProfileValidator(content);
   content.AddValidator("materials/", engine::MaterialFileValidator(content.Root()));
   content.AddValidator("audio/clips.json", engine::ValidateAudioClips);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/wall_clock.h"  // the --clock start moment
 #include "platform/sim/script.h"
 #include "platform/sim/session.h"  // RunHooks, the data folder's file names
 
@@ -27,7 +28,17 @@ struct RunOptions {
   // content/remote/NAME.json, the remote-configuration server of the run. Content without a default
   // file runs "default" on a server with no values; any other missing name is an error.
   std::string remote = "default";
+  // The device clock's local date and time at the start (--clock); unset: the system clock.
+  std::optional<engine::LocalDateTime> clock;
+  // A bot plays (--bot); the run then ends when the bot is finished or the time is up (default
+  // 600 s). It may be combined with a script, whose steps apply first in each frame.
+  std::optional<BotRequest> bot;
+  // Where to write the input the run applied (script and bot) as a script (--record).
+  std::optional<std::filesystem::path> record;
 };
+
+// The bot's summary of each launch, one JSON line appended per run with a bot.
+std::filesystem::path BotSummaryFile(const std::filesystem::path& data_dir);
 
 int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out, std::ostream& err);
 int PrintPrefs(const std::filesystem::path& data_dir, std::ostream& out, std::ostream& err);

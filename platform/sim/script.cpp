@@ -82,6 +82,19 @@ ScriptActions::ScriptActions() {
                                          "; delivering the click to it directly");
         if (!engine::ClickObject(*target)) engine::LogWarning("script", "click: " + path + " does not take clicks");
       });
+  // Moves the device clock to a local date and time; it runs on from there.
+  Add(
+      "clock",
+      [](const json& s) -> std::string {
+        const json& v = s["clock"];
+        return v.is_string() && engine::ParseClockText(v.get<std::string>())
+                   ? ""
+                   : "\"clock\" is a local date and time, such as \"2026-12-24T09:30\"";
+      },
+      [](engine::Engine& e, const json& s) {
+        if (auto t = engine::ParseClockText(s["clock"].get<std::string>()))
+          e.GetDevice().clock.Set(*t, e.GetTime().unscaled_time);
+      });
   Add(
       "key",
       [](const json& s) -> std::string { return s["key"] == "escape" ? "" : "\"key\" is \"escape\""; },

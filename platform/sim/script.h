@@ -1,6 +1,6 @@
 // donut-sim scripts: {"steps": [{"at": seconds, ACTION...}, ...]}, steps applied in time order at the
 // start of the first frame whose unscaled time has reached "at". The action set is open: the engine's
-// (pointer, click, key) are built in, and later layers add theirs (clock, online, ...). A script is
+// (pointer, click, clock, key) are built in, and later layers add theirs (online, ...). A script is
 // validated whole before anything runs.
 #pragma once
 #include <filesystem>
@@ -34,7 +34,7 @@ class ScriptActions {
   using Validate = std::function<std::string(const nlohmann::json& step)>;
   using Apply = std::function<void(engine::Engine& engine, const nlohmann::json& step)>;
 
-  // The built-in actions: pointer, click, key.
+  // The built-in actions: pointer, click, clock, key.
   ScriptActions();
   void Add(std::string name, Validate validate, Apply apply);
   bool Has(const std::string& name) const { return actions_.count(name) != 0; }

@@ -9,6 +9,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/sim/event_log.h"
+#include "platform/sim/ump_sim.h"  // the consent stand-in's profile section and pump
+#include "platform/sim/network_sim.h"
 
 namespace sim {
 
@@ -23,6 +25,9 @@ std::unique_ptr<Session> Session::Open(const SessionOptions& options, const RunH
     return nullptr;
   };
   std::unique_ptr<Session> s(new Session());
+  AddAdProfileSection();
+  AddConsentProfileSection();
+  AddNetworkProfileSection();
   if (options.profile != "default" || std::filesystem::exists(options.content_dir / "profiles" / "default.json")) {
     s->profile_ = engine::LoadDeviceProfile(options.content_dir, options.profile, &message);
     if (!s->profile_) return fail(message);
@@ -47,7 +52,12 @@ std::unique_ptr<Session> Session::Open(const SessionOptions& options, const RunH
   engine::Engine& eng = *s->engine_;
   eng.SetPrefs(s->prefs_.get());
   eng.SetContentSource(s->content_.get());
-  if (s->profile_) engine::ApplyDeviceProfile(*s->profile_, eng.GetDevice(), eng.GetScreen());
+  if (s->profile_) {
+    engine::ApplyDeviceProfile(*s->profile_, eng.GetDevice(), eng.GetScreen());
+    ApplyProfileAdSettings(*s->profile_);
+    ApplyProfileConsentSettings(*s->profile_);
+    ApplyProfileNetworkSettings(*s->profile_);
+  }
   EventLog::Instance().SetClock([&eng] { return eng.GetTime().unscaled_time; });
   if (hooks.on_engine_ready) hooks.on_engine_ready(eng);
   engine::LogInfo("sim", "launch: seed " + std::to_string(options.seed) + ", profile " +
@@ -72,6 +82,8 @@ bool Session::Frame(float dt, std::string* error) {
   // The ad stand-ins answer at this point of every frame, so a seeded run hears each callback in
   // the same frame every time, in either front end.
   PumpAdNetworks(*engine_);
+  PumpConsent(*engine_);
+  PumpNetworkSim(*engine_);
   if (engine_->LastSceneError().empty()) return true;
   if (error) *error = engine_->LastSceneError();
   return false;

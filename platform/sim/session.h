@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/engine/device_profile.h"
+#include "platform/sim/input_driver.h"  // BotFactory
 
 namespace engine {
 class ContentLoader;
@@ -29,6 +30,8 @@ struct RunHooks {
   std::function<void(ScriptActions&)> add_actions;
   std::function<void(engine::ContentLoader&)> add_validators;
   std::function<void(engine::Engine&)> on_engine_ready;
+  // The bot players of `run --bot`; unset: no bot is known.
+  BotFactory make_bot;
 };
 
 struct SessionOptions {

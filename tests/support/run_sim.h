@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include "platform/engine/prefs.h"
 
 namespace testing_support {
 
@@ -34,6 +37,30 @@ inline SimResult RunSim(const std::string& args, const std::filesystem::path& sc
   r.out = Slurp(out);
   r.err = Slurp(err);
   return r;
+}
+
+// Seconds from launch until the shipped game scene is up, on an install whose user has accepted the
+// privacy policy (the splash's loading bar), and the old half-second the scripts below were written
+// against.
+inline constexpr double kSplashSeconds = 2.0;
+inline constexpr double kScriptsWrittenFor = 0.5;
+
+// Makes data_dir an install whose user accepted the privacy policy at an earlier launch, so the
+// splash goes straight to its loading bar. True when stored.
+inline bool AcceptedInstall(const std::filesystem::path& data_dir) {
+  std::filesystem::create_directories(data_dir);
+  auto prefs = engine::Prefs::Open(data_dir / "prefs.db", nullptr);
+  if (!prefs) return false;
+  prefs->SetInt("PrivacyPolicy", 1);
+  return true;
+}
+
+// A script written for a game scene that was up after kScriptsWrittenFor seconds, with every step
+// moved to the same moment after the splash of an accepted install.
+inline std::string AfterSplash(const std::string& script) {
+  auto doc = nlohmann::json::parse(script);
+  for (auto& step : doc["steps"]) step["at"] = step["at"].get<double>() + kSplashSeconds - kScriptsWrittenFor;
+  return doc.dump();
 }
 
 }  // namespace testing_support

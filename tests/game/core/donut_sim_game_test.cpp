@@ -22,9 +22,12 @@ using testing_support::Slurp;
 
 class GameInDonutSim : public ::testing::Test {
  protected:
+  GameInDonutSim() { EXPECT_TRUE(testing_support::AcceptedInstall(Data())); }
   SimResult Run(const std::string& args) { return RunSim(args, dir_.Path()); }
   std::filesystem::path Data() const { return dir_.Path() / "data"; }
-  std::string Script(const std::string& name, const std::string& text) { return dir_.Write(name, text).string(); }
+  std::string Script(const std::string& name, const std::string& text) {
+    return dir_.Write(name, testing_support::AfterSplash(text)).string();
+  }
 
   // The AppMetrica GameData events of the data folder's log, as their JSON texts.
   std::vector<std::string> GameDataEvents() const {
@@ -118,8 +121,9 @@ class ShippedGameScene : public ::testing::Test {
 
 TEST_F(ShippedGameScene, TheSplashLoadsTheGameSceneWhoseTwentyLevelsEachLoadATrack) {
   std::string error;
+  engine.GetPrefs().SetInt("PrivacyPolicy", 1);  // accepted at an earlier launch
   ASSERT_TRUE(engine.LoadSceneNow(0, &error)) << error;
-  for (int i = 0; i < 120 && engine.ActiveScene() != 1; ++i) engine.Frame(kFrame);
+  for (int i = 0; i < 300 && engine.ActiveScene() != 1; ++i) engine.Frame(kFrame);
   ASSERT_EQ(engine.ActiveScene(), 1) << engine.LastSceneError();
   GameManager* gm = GameManager::Instance();
   ASSERT_NE(gm, nullptr);

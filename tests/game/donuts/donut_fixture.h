@@ -14,6 +14,7 @@
 #include "game/donuts/donut_hooks.h"
 #include "game/donuts/donut_properties.h"
 #include "game/donuts/register_donuts.h"
+#include "game/track/register_track.h"
 #include "game/runner/register_runner.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/engine.h"
@@ -64,6 +65,7 @@ inline engine::ComponentRegistry& DonutRegistry() {
     RegisterCoreComponents(registry);
     RegisterRunnerComponents(registry);
     RegisterDonutComponents(registry);
+    RegisterTrackComponents(registry);  // the donut carries its own pickup
     filled = true;
   }
   return registry;

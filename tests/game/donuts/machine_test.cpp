@@ -471,8 +471,8 @@ TEST_F(ShippedMachines, TheCutterPressesTheHeadOverTheDonutOnEachCut) {
 }
 
 TEST_F(ShippedMachines, TheFirstTwoTracksCarryMachinesOfBothQualities) {
-  // L1 (difficulty 1) and L2 (difficulty 2): a roller and a cutter, then a fryer made to show its
-  // bad machine from difficulty 1 and a sprinkle machine.
+  // L1 (difficulty 1): a roller and a cutter that show their good machines; L2 (difficulty 2): each
+  // machine stands beside a twin made to show its bad machine at any difficulty.
   engine::GameObject& level = engine.CreateObject("Level");
   LevelProperties& props = level.AddComponent<LevelProperties>();
   GameManager& gm = engine.CreateObject("Game").AddComponent<GameManager>();
@@ -482,8 +482,8 @@ TEST_F(ShippedMachines, TheFirstTwoTracksCarryMachinesOfBothQualities) {
     int difficulty;
     std::vector<std::pair<std::string, std::string>> shown;  // slot, variant
   };
-  const Case cases[] = {{"templates/levels/L1", 1, {{"Roller", "Good"}, {"Cutter", "Good"}}},
-                        {"templates/levels/L2", 2, {{"Fryer", "Bad"}}}};
+  const Case cases[] = {{"levels/L1", 1, {{"Roller1", "Good"}, {"Cutter1", "Good"}}},
+                        {"levels/L2", 2, {{"Fryer1", "Good"}, {"Fryer2", "Bad"}}}};
   for (const Case& c : cases) {
     props.difficulty = c.difficulty;
     engine::GameObject* track = engine.Instantiate(c.track);

@@ -65,9 +65,13 @@ TEST_F(PerformanceInDonutSim, EachProfileStoresItsMemoryClass) {
 }
 
 TEST_F(PerformanceInDonutSim, ALowEndPhoneReportsALowMemoryWarningWithItsModel) {
-  const std::string script = dir_.Write("script.json", R"({"steps": [{"at": 2, "low_memory": true}]})").string();
-  const SimResult r =
-      RunSim("run --data " + Data("d").string() + " --profile low_end --script " + script + " --seconds 3", dir_.Path());
+  ASSERT_TRUE(testing_support::AcceptedInstall(Data("d")));
+  const std::string script =
+      dir_.Write("script.json", testing_support::AfterSplash(R"({"steps": [{"at": 2, "low_memory": true}]})")).string();
+  const double seconds = 3 + testing_support::kSplashSeconds - testing_support::kScriptsWrittenFor;
+  const SimResult r = RunSim("run --data " + Data("d").string() + " --profile low_end --script " + script +
+                                 " --seconds " + std::to_string(seconds),
+                             dir_.Path());
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<std::string> extras;
   std::istringstream lines(Slurp(Data("d") / "events.jsonl"));

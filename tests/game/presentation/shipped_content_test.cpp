@@ -11,6 +11,7 @@
 #include "game/register.h"
 #include "monetization/register.h"
 #include "platform/engine/particles.h"
+#include "platform/engine/prefs.h"  // the stored policy acceptance
 #include "support/game_registry.h"
 
 namespace game::feedback_test {
@@ -67,6 +68,7 @@ TEST_F(ShippedContentTest, EveryParticleTypeHasARowWhoseEffectIsAOneShotSystem) 
 
 TEST_F(ShippedContentTest, TheSplashScenesManagersServeTheGameScene) {
   std::string error;
+  engine.GetPrefs().SetInt("PrivacyPolicy", 1);  // accepted at an earlier launch
   ASSERT_TRUE(engine.LoadSceneNow(0, &error)) << error;
   engine.Frame(kFrame);
   SoundManager* sound = SoundManager::Instance();

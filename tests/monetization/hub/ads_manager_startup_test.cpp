@@ -9,6 +9,7 @@
 #include "monetization/remote/firebase_initializer.h"
 #include "monetization/hub/register_hub.h"
 #include "monetization/networks/register_networks.h"
+#include "monetization/register.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/registry.h"
 #include "platform/register.h"
@@ -48,11 +49,15 @@ class HubSceneTest : public HubStartupTest {
  protected:
   void SetUp() override {
     HubStartupTest::SetUp();
+    // The hub's template holds the adapters, the consent controller and the internet panel, each
+    // from a template of its own folder.
     platform::RegisterPlatformComponents(registry_);
-    RegisterHubComponents(registry_);
-    RegisterNetworkComponents(registry_);  // the template holds the two adapters
+    RegisterMonetizationComponents(registry_);
     dir_.Write("build.json", R"({"scenes": ["scenes/splash.json", "scenes/game.json"]})");
-    dir_.Write("templates/monetization/ads_manager.json", ReadSourceFile("content/templates/monetization/ads_manager.json"));
+    const std::filesystem::path shipped = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
+    for (const auto& entry : std::filesystem::directory_iterator(shipped / "templates" / "monetization"))
+      dir_.Write("templates/monetization/" + entry.path().filename().string(),
+                 ReadSourceFile("content/templates/monetization/" + entry.path().filename().string()));
     dir_.Write("scenes/splash.json",
                R"({"objects": [{"template": "templates/monetization/ads_manager", "name": "AdsManager"}]})");
     dir_.Write("scenes/game.json", R"({"objects": [{"name": "Level"}]})");

@@ -26,12 +26,13 @@ class AdSimScriptTest : public NetworkTest {
 
 TEST_F(AdSimScriptTest, MalformedStepsAreRefusedBeforeAnythingRuns) {
   const char* bad[] = {
-      R"({"at": 1, "ad_user": "skip"})",          R"({"at": 1, "ad_user": 3})",
-      R"({"at": 1, "ad_fill": 1.5})",             R"({"at": 1, "ad_fill": "full"})",
-      R"({"at": 1, "ad_fail": "crash"})",         R"({"at": 1, "ad_reward_order": "never"})",
-      R"({"at": 1, "ad_fill": {"unity": 0}})",    R"({"at": 1, "ad_fill": {}})",
-      R"({"at": 1, "ad_latency": -1})",           R"({"at": 1, "ad_banner": "swipe"})",
-      R"({"at": 1, "ad_act": "watch_twice"})",    R"({"at": 1, "ad_fill": {"max": 2}})",
+      R"({"at": 1, "ads": {"user": "skip"}})",        R"({"at": 1, "ads": {"user": 3}})",
+      R"({"at": 1, "ads": {"fill": 1.5}})",           R"({"at": 1, "ads": {"fill": "full"}})",
+      R"({"at": 1, "ads": {"fail": "crash"}})",       R"({"at": 1, "ads": {"reward_order": "never"}})",
+      R"({"at": 1, "ads": {"unity": {"fill": 0}}})",  R"({"at": 1, "ads": 0.5})",
+      R"({"at": 1, "ads": {"latency": -1}})",         R"({"at": 1, "ad_banner": "swipe"})",
+      R"({"at": 1, "ad_act": "watch_twice"})",        R"({"at": 1, "ads": {"max": {"fill": 2}}})",
+      R"({"at": 1, "ads": {"max": {"admob": {}}}})",  R"({"at": 1, "ad_act": {}})",
   };
   for (const char* step : bad) {
     std::string error;
@@ -41,9 +42,8 @@ TEST_F(AdSimScriptTest, MalformedStepsAreRefusedBeforeAnythingRuns) {
 }
 
 TEST_F(AdSimScriptTest, StepsChangeOneOrBothNetworks) {
-  Apply(R"({"at": 0, "ad_fill": 0.25}, {"at": 0, "ad_user": {"max": "close_early"}},
-           {"at": 0, "ad_fail": {"admob": "show"}}, {"at": 0, "ad_reward_order": "hidden_then_reward"},
-           {"at": 0, "ad_latency": {"admob": 2}}, {"at": 0, "ad_revenue": 0.01})");
+  Apply(R"({"at": 0, "ads": {"fill": 0.25, "reward_order": "hidden_then_reward", "revenue": 0.01,
+                            "max": {"user": "close_early"}, "admob": {"fail": "show", "latency": 2}}})");
   const sim::AdSimSettings max = MaxSim().Settings(), admob = AdmobSim().Settings();
   EXPECT_EQ(max.fill, 0.25);
   EXPECT_EQ(admob.fill, 0.25);
@@ -76,7 +76,7 @@ TEST_F(AdSimScriptTest, ActingOnTheAdUpNowClosesItWithoutAReward) {
 TEST_F(AdSimScriptTest, ALoadFailureOnDemandIsAnErrorNotANoFill) {
   MakeHub(PlainSettings());
   Step();
-  Apply(R"({"at": 0, "ad_fail": {"max": "load"}})");
+  Apply(R"({"at": 0, "ads": {"max": {"fail": "load"}}})");
   StartNetworks();
   RunFor(3);
   for (const auto& r : MaxSim().Journal()) {

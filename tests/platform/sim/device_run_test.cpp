@@ -11,6 +11,8 @@
 #include "platform/engine/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
+#include "platform/sim/ad_network_sim.h"
+#include "platform/sim/ad_sim_control.h"
 #include "platform/sim/headless.h"
 #include "support/temp_dir.h"
 
@@ -21,6 +23,8 @@ struct Seen {
   int memory_mb = -1;
   int width = -1, height = -1;
   bool in_eea = false;
+  double max_fill = -1, admob_fill = -1;
+  sim::AdUserAction max_user = sim::AdUserAction::Watch;
 };
 Seen g_seen;
 int g_presses = 0;
@@ -28,7 +32,9 @@ int g_presses = 0;
 struct DeviceProbe : engine::Component {
   void Start() override {
     engine::Engine& e = GetEngine();
-    g_seen = {e.GetDevice().system_memory_mb, e.GetScreen().width, e.GetScreen().height, e.GetDevice().in_eea};
+    g_seen = {e.GetDevice().system_memory_mb, e.GetScreen().width, e.GetScreen().height, e.GetDevice().in_eea,
+              sim::AdNetworkSim::Max().Settings().fill, sim::AdNetworkSim::Admob().Settings().fill,
+              sim::AdNetworkSim::Max().Settings().user};
   }
 };
 
@@ -52,7 +58,9 @@ class DeviceRunTest : public ::testing::Test {
     options_.seconds = 0.1;
     g_seen = {};
     g_presses = 0;
+    sim::ResetAdSimulation();
   }
+  ~DeviceRunTest() override { sim::ResetAdSimulation(); }
   int Run(const sim::RunHooks& hooks = {}) {
     out_.str("");
     err_.str("");
@@ -82,6 +90,21 @@ TEST_F(DeviceRunTest, TheProfileIsInPlaceWhenTheSceneStarts) {
   EXPECT_EQ(g_seen.width, engine::Screen{}.width) << "what the profile leaves out keeps the engine's default";
 }
 
+// The simulated networks behave as the profile says from the first frame, per network where it
+// names one, and a script step changes them mid-run.
+TEST_F(DeviceRunTest, TheProfilesAdSettingsAreInPlaceAndAScriptStepChangesThem) {
+  content_.Write("profiles/default.json", R"({"ads": {"fill": 0.5, "user": "close_early", "max": {"fill": 0.25}}})");
+  ASSERT_EQ(Run(), 0) << err_.str();
+  EXPECT_EQ(g_seen.max_fill, 0.25);
+  EXPECT_EQ(g_seen.admob_fill, 0.5);
+  EXPECT_EQ(g_seen.max_user, sim::AdUserAction::CloseEarly);
+
+  Script(R"({"steps": [{"at": 0.05, "ads": {"fill": 0.75, "admob": {"user": "click"}}}]})");
+  ASSERT_EQ(Run(), 0) << err_.str();
+  EXPECT_EQ(sim::AdNetworkSim::Max().Settings().fill, 0.75);
+  EXPECT_EQ(sim::AdNetworkSim::Admob().Settings().user, sim::AdUserAction::Click);
+}
+
 TEST_F(DeviceRunTest, ContentWithoutProfilesRunsOnTheEngineDefaults) {
   ASSERT_EQ(Run(), 0) << err_.str();
   EXPECT_EQ(g_seen.memory_mb, engine::Device{}.system_memory_mb);
@@ -90,12 +113,14 @@ TEST_F(DeviceRunTest, ContentWithoutProfilesRunsOnTheEngineDefaults) {
 TEST_F(DeviceRunTest, BadOrUnknownProfilesExitOne) {
   content_.Write("profiles/phone.json", R"({"device": {"system_memory_mb": 1024}})");
   content_.Write("profiles/broken.json", R"({"device": {"battery_level": "low"}})");
+  content_.Write("profiles/bad_ads.json", R"({"ads": {"max": {"fill": "lots"}}})");
   struct Case {
     const char* profile;
     const char* message;
   };
-  for (const Case& c : {Case{"watch", "no device profile \"watch\""}, Case{"watch", "available: broken, phone"},
-                        Case{"broken", "profiles/broken.json: device.battery_level"}}) {
+  for (const Case& c : {Case{"watch", "no device profile \"watch\""}, Case{"watch", "available: bad_ads, broken, phone"},
+                        Case{"broken", "profiles/broken.json: device.battery_level"},
+                        Case{"bad_ads", "max: fill: expected a fill rate 0..1"}}) {
     SCOPED_TRACE(c.profile);
     options_.profile = c.profile;
     EXPECT_EQ(Run(), 1);

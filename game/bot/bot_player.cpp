@@ -1,0 +1,309 @@
+// The bot's reading of the scene and the input it answers with.
+#include "game/bot/bot_player.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "game/bot/track_view.h"
+#include "game/core/game_data.h"  // stored cash and level number, read only
+#include "game/core/game_manager.h"
+#include "game/runner/fixed_touch_field.h"
+#include "game/runner/player_movement.h"
+#include "game/ui/show_rewarded_ad.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/event_system.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui_button.h"
+#include "platform/engine/ui_graphic.h"
+#include "platform/engine/ui_rect.h"
+
+namespace game::bot {
+namespace {
+
+// Script coordinates keep six decimals, as recorded scripts do, so that a recording replays
+// exactly what was applied.
+double Round6(double v) { return std::round(std::clamp(v, 0.0, 1.0) * 1e6) / 1e6; }
+
+nlohmann::json Pointer(const char* kind, double x, double y) {
+  return {{"pointer", kind}, {"x", Round6(x)}, {"y", Round6(y)}};
+}
+
+glm::vec2 ToPixels(engine::Engine& e, double x, double y) {
+  return {static_cast<float>(x * e.GetScreen().width), static_cast<float>((1.0 - y) * e.GetScreen().height)};
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Buttons a player leaves alone: links out of the game, ratings, the quit dialog's yes.
+bool Avoided(const std::string& name) {
+  const std::string n = Lower(name);
+  for (const char* word : {"policy", "read", "link", "star", "submit", "rate", "yes", "quit", "exit", "promo", "more"})
+    if (n.find(word) != std::string::npos) return true;
+  return false;
+}
+
+// The plain way onward, best first.
+int PlainRank(const std::string& name) {
+  const std::string n = Lower(name);
+  const char* order[] = {"accept", "plain", "normal", "claim", "continue", "ok", "retry", "no", "close", "cross", "skip"};
+  for (int i = 0; i < static_cast<int>(std::size(order)); ++i)
+    if (n.find(order[i]) != std::string::npos) return i;
+  return 100;
+}
+
+struct ShownButton {
+  engine::GameObject* obj;
+  double x, y;  // the rect's centre, fractions from the top-left
+  bool video;
+};
+
+bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->ActiveInHierarchy(); }
+
+// Buttons that a tap at their centre would reach, in scene order.
+std::vector<ShownButton> ShownButtons(engine::Engine& engine) {
+  std::vector<ShownButton> out;
+  engine::EventSystem* events = engine::EventSystem::Current();
+  if (!events || &events->GetEngine() != &engine) return out;
+  const engine::Screen& screen = engine.GetScreen();
+  for (engine::Button* b : engine.FindObjectsOfType<engine::Button>()) {
+    if (!b->Enabled() || !b->IsInteractable()) continue;
+    auto* rect = b->Owner().GetComponent<engine::RectTransform>();
+    if (!rect) continue;
+    const glm::vec2 c = rect->ScreenRect().Center();
+    if (c.x < 0 || c.y < 0 || c.x >= static_cast<float>(screen.width) || c.y >= static_cast<float>(screen.height)) continue;
+    engine::Graphic* top = events->Raycast(c);
+    if (!top) continue;
+    engine::GameObject* handler = engine::EventSystem::HandlerObject(&top->Owner());
+    if (handler != &b->Owner()) continue;
+    out.push_back({&b->Owner(), c.x / screen.width, 1.0 - c.y / screen.height,
+                   b->Owner().GetComponent<ShowRewardedAd>() != nullptr});
+  }
+  return out;
+}
+
+}  // namespace
+
+BotPlayer::BotPlayer(const BotStyle& style, const sim::BotRequest& request)
+    : style_(style), request_(request), skill_(EffectsOfSkill(request.skill)), rng_(request.seed * 0x9E3779B97F4A7C15ull + 17) {}
+
+double BotPlayer::Gaussian() {
+  const double u1 = std::max(1e-9, static_cast<double>(rng_.Value()));
+  const double u2 = rng_.Value();
+  return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+}
+
+bool BotPlayer::TouchFieldAt(engine::Engine& engine, double x, double y) {
+  engine::EventSystem* events = engine::EventSystem::Current();
+  if (!events || &events->GetEngine() != &engine) return false;
+  engine::Graphic* top = events->Raycast(ToPixels(engine, x, y));
+  if (!top) return false;
+  engine::GameObject* handler = engine::EventSystem::HandlerObject(&top->Owner());
+  return handler && handler->GetComponent<FixedTouchField>() != nullptr;
+}
+
+void BotPlayer::Release(std::vector<nlohmann::json>& out) {
+  if (held_) out.push_back(Pointer("up", finger_x_, finger_y_));
+  held_ = false;
+  repress_ = false;
+}
+
+std::vector<nlohmann::json> BotPlayer::StepsBefore(engine::Engine& engine, double now) {
+  now_ = now;
+  std::vector<nlohmann::json> out;
+  if (finished_) return out;
+  GameManager* gm = engine.FindObjectOfType<GameManager>();
+  WatchOutcomes(engine, gm, now);
+  if (finished_) {
+    Release(out);
+    return out;
+  }
+  const bool field_on = gm && Shown(gm->TouchFeild);
+  if (gm && field_on && FixedTouchField::Flag() && !gm->isLevelfinished) {
+    Steer(engine, *gm, now, out);
+    return out;
+  }
+  if (gm && field_on && !FixedTouchField::Flag()) {
+    if (held_) return out;  // pressed: the run starts within the frame
+    // The menu: a first touch on the field starts the run, once the bot has looked at it.
+    for (double y : {0.6, 0.7, 0.45, 0.85}) {
+      if (!TouchFieldAt(engine, 0.5, y)) continue;
+      const std::string signature = "menu";
+      if (screen_signature_ != signature) {
+        screen_signature_ = signature;
+        screen_since_ = now;
+        think_ = skill_.reaction_seconds + style_.think_seconds * (0.5 + rng_.Value());
+      }
+      if (now - screen_since_ < think_) return out;
+      Release(out);
+      NoteCash(true);
+      finger_x_ = 0.5;
+      finger_y_ = y;
+      out.push_back(Pointer("down", finger_x_, finger_y_));
+      held_ = true;
+      plans_.clear();
+      return out;
+    }
+  }
+  Release(out);
+  UseScreen(engine, now, out);
+  return out;
+}
+
+void BotPlayer::WatchOutcomes(engine::Engine&, GameManager* gm, double now) {
+  if (finishing_scene_.IsStale() && completed_ >= request_.levels && request_.levels > 0) {
+    finished_ = true;  // the scene of the last completion has gone: the next level has loaded
+    NoteCash(false);
+    return;
+  }
+  if (!gm) return;
+  const bool complete = Shown(gm->LevelCompleteScreen);
+  if (complete && !complete_shown_) {
+    ++completed_;
+    fails_in_a_row_ = 0;
+    revived_this_level_ = false;
+    if (request_.levels > 0 && completed_ >= request_.levels) finishing_scene_ = engine::Ref<GameManager>(gm);
+  }
+  complete_shown_ = complete;
+  const bool failed = Shown(gm->LevelFailScreen);
+  if (failed && !fail_shown_) {
+    ++fails_;
+    ++fails_in_a_row_;
+    if (rng_.Value() < style_.quit_per_fail * static_cast<float>(fails_in_a_row_)) {
+      quit_ = true;
+      finished_ = true;
+    }
+  }
+  if (!failed && fail_shown_ && !Shown(gm->GamePlayScreen)) revived_this_level_ = false;
+  fail_shown_ = failed;
+  (void)now;
+}
+
+void BotPlayer::Steer(engine::Engine& engine, GameManager& gm, double now, std::vector<nlohmann::json>& out) {
+  auto* runner = gm.Player ? gm.Player->GetComponent<PlayerMovement>() : nullptr;
+  if (!runner) runner = engine.FindObjectOfType<PlayerMovement>();
+  if (!runner) return;
+  screen_signature_.clear();
+  const glm::vec3 pos = runner->Xform().Position();
+  const float half = std::max(0.2f, std::min(-runner->minWidth(), runner->maxWidth()) - 0.15f);
+
+  // What it would aim for now, acted on only after its reaction delay.
+  std::vector<TrackThing> things = ReadTrackAhead(engine, pos.z, skill_.look_ahead);
+  std::erase_if(things, [&](const TrackThing& t) {
+    const uint64_t h = (t.key ^ request_.seed) * 0x9E3779B97F4A7C15ull;
+    return static_cast<double>(h >> 11) / 9007199254740992.0 < skill_.overlook_chance;
+  });
+  float aim = plans_.empty() ? pos.x : plans_.back().target;
+  plans_.push_back({now, BestLane(things, style_, pos.z, aim, half)});
+  while (plans_.size() > 1 && plans_[1].at <= now - skill_.reaction_seconds) plans_.pop_front();
+  if (now >= noise_until_) {
+    noise_ = static_cast<float>(Gaussian()) * skill_.aim_noise;
+    noise_until_ = now + 0.4 + 0.6 * rng_.Value();
+  }
+  const float target = std::clamp(plans_.front().target + noise_, -half, half);
+
+  if (!held_) {
+    if (!repress_) return;
+    // Lifted at an edge last frame: press again on the far side to keep room to move.
+    for (double x : {finger_x_ < 0.5 ? 0.8 : 0.2, 0.5}) {
+      if (!TouchFieldAt(engine, x, finger_y_)) continue;
+      finger_x_ = x;
+      out.push_back(Pointer("down", finger_x_, finger_y_));
+      held_ = true;
+      repress_ = false;
+      return;
+    }
+    return;
+  }
+  const float error = target - pos.x;
+  if (std::abs(error) < 0.05f) return;
+  // The runner's sideways speed is proportional to the finger's travel per physics step.
+  const float speed = std::clamp(3.0f * error, -3.0f, 3.0f);
+  const engine::Time& time = engine.GetTime();
+  const double fixed = time.fixed_delta_time > 0 ? time.fixed_delta_time : 0.02;
+  const double gain = fixed * std::max(1, runner->TurnSpeed) * 70.0;
+  const double frame = time.unscaled_delta_time > 0 ? time.unscaled_delta_time : 1.0 / 60.0;
+  const double move = speed / gain * (frame / fixed);
+  const double next = finger_x_ + move;
+  if (next < 0.05 || next > 0.95) {
+    out.push_back(Pointer("up", finger_x_, finger_y_));
+    held_ = false;
+    repress_ = true;
+    return;
+  }
+  finger_x_ = next;
+  out.push_back(Pointer("move", finger_x_, finger_y_));
+}
+
+void BotPlayer::UseScreen(engine::Engine& engine, double now, std::vector<nlohmann::json>& out) {
+  std::vector<ShownButton> buttons = ShownButtons(engine);
+  std::erase_if(buttons, [](const ShownButton& b) { return Avoided(b.obj->Name()); });
+  if (buttons.empty()) {
+    screen_signature_.clear();
+    return;
+  }
+  std::string signature;
+  for (const ShownButton& b : buttons) signature += b.obj->Path() + ";";
+  if (signature != screen_signature_) {
+    screen_signature_ = signature;
+    screen_since_ = now;
+    think_ = skill_.reaction_seconds + style_.think_seconds * (0.5 + rng_.Value());
+  }
+  if (now - screen_since_ < think_ || now < next_click_) return;
+
+  std::vector<const ShownButton*> videos, plains;
+  for (const ShownButton& b : buttons) (b.video ? videos : plains).push_back(&b);
+  // A video that did not play (none available) is not tried again on the same screen.
+  const bool video_failed = video_tried_on_ == signature && now - video_tried_at_ > 6.0;
+  const bool fail_screen = [&] {
+    GameManager* gm = engine.FindObjectOfType<GameManager>();
+    return gm && Shown(gm->LevelFailScreen);
+  }();
+  const ShownButton* pick = nullptr;
+  if (!videos.empty() && !video_failed && video_tried_on_ != signature) {
+    const float chance = fail_screen ? (revived_this_level_ ? 0.0f : style_.revive) : style_.payout_video;
+    if (rng_.Value() < chance) pick = videos[static_cast<size_t>(rng_.Range(0, static_cast<int>(videos.size())))];
+  }
+  if (!pick && !plains.empty()) {
+    std::stable_sort(plains.begin(), plains.end(), [](const ShownButton* a, const ShownButton* b) {
+      return PlainRank(a->obj->Name()) < PlainRank(b->obj->Name());
+    });
+    // Without a plain way onward (the reactions at the finish), any of them.
+    pick = PlainRank(plains.front()->obj->Name()) < 100
+               ? plains.front()
+               : plains[static_cast<size_t>(rng_.Range(0, static_cast<int>(plains.size())))];
+  }
+  if (!pick) {
+    if (video_tried_on_ == signature && !video_failed) return;  // waiting for the video
+    if (videos.empty()) return;
+    pick = videos.front();  // only videos here, and one failed: try again later
+  }
+  if (pick->video) {
+    video_tried_on_ = signature;
+    video_tried_at_ = now;
+    ++videos_;
+    if (fail_screen) revived_this_level_ = true;
+  }
+  out.push_back(Pointer("down", pick->x, pick->y));
+  out.push_back(Pointer("up", pick->x, pick->y));
+  ++clicks_;
+  next_click_ = now + 0.75;
+}
+
+void BotPlayer::NoteCash(bool starting) {
+  const int coins = GameData::Coins();
+  if (cash_level_ > 0) cash_.push_back({cash_level_, coins - cash_start_});
+  cash_level_ = starting ? GameData::VisibleLevelId() + 1 : 0;
+  cash_start_ = coins;
+}
+
+nlohmann::json BotPlayer::Summary() const {
+  return {{"bot", style_.name}, {"skill", request_.skill}, {"seed", request_.seed},
+          {"completed", completed_}, {"fails", fails_}, {"quit", quit_}, {"clicks", clicks_},
+          {"videos", videos_}, {"seconds", now_}, {"cash", cash_}};
+}
+
+}  // namespace game::bot

@@ -1,0 +1,26 @@
+// Building bot players by style name.
+#include "game/bot/register_bot.h"
+
+#include <cmath>
+
+#include "game/bot/bot_player.h"
+#include "game/bot/bot_style.h"
+
+namespace game::bot {
+
+sim::BotFactory MakeBotFactory() {
+  return [](const sim::BotRequest& request, std::string* error) -> std::unique_ptr<sim::InputDriver> {
+    const BotStyle* style = FindBotStyle(request.name);
+    if (!style) {
+      if (error) *error = "unknown bot \"" + request.name + "\"; known bots: " + KnownBotStyleNames();
+      return nullptr;
+    }
+    if (!(request.skill >= 0.0 && request.skill <= 1.0)) {
+      if (error) *error = "--skill takes a number from 0 to 1";
+      return nullptr;
+    }
+    return std::make_unique<BotPlayer>(*style, request);
+  };
+}
+
+}  // namespace game::bot

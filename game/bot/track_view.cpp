@@ -1,0 +1,125 @@
+// Reading the track ahead and scoring lanes.
+#include "game/bot/track_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/track/change_ramp_width.h"
+#include "game/track/cash_pick.h"
+#include "game/track/donut_pickable.h"
+#include "game/track/flames.h"
+#include "game/track/hammer.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/physics.h"
+
+namespace game::bot {
+namespace {
+
+using Type = DonutPickable::DonutPickableType;
+
+uint64_t KeyOf(glm::vec3 p, ThingKind kind) {
+  auto q = [](float v) { return static_cast<uint64_t>(static_cast<int64_t>(std::lround(v * 10.0f))); };
+  uint64_t h = 1469598103934665603ull;
+  for (uint64_t v : {q(p.x), q(p.y), q(p.z), static_cast<uint64_t>(kind)}) h = (h ^ v) * 1099511628211ull;
+  return h;
+}
+
+// The span of an object's own collider, or a unit span around it.
+TrackThing SpanOf(engine::GameObject& obj, ThingKind kind) {
+  const glm::vec3 p = obj.Xform().Position();
+  TrackThing t{kind, p.x - 0.5f, p.x + 0.5f, p.z - 0.5f, KeyOf(p, kind)};
+  if (engine::Collider* c = obj.GetComponent<engine::Collider>(); c && c->Enabled()) {
+    const engine::Aabb b = c->WorldBounds();
+    t.x_min = b.min.x;
+    t.x_max = b.max.x;
+    t.z = b.min.z;
+  }
+  return t;
+}
+
+bool IsMachine(Type t) {
+  switch (t) {
+    case Type::IncreaseDonut: case Type::Hurdle: case Type::None: case Type::Fall: case Type::Flame:
+    case Type::ExtraPath:
+      return false;
+    default:
+      return true;
+  }
+}
+
+float ValueOf(ThingKind kind, const BotStyle& style) {
+  switch (kind) {
+    case ThingKind::GoodMachine: return style.good_machine;
+    case ThingKind::BadMachine: return style.bad_machine;
+    case ThingKind::FreeDonut: return style.free_donut;
+    case ThingKind::Cash: return style.cash;
+    case ThingKind::Hazard: return style.hazard;
+    case ThingKind::NarrowSection: return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<TrackThing> ReadTrackAhead(engine::Engine& engine, float z_from, float range) {
+  std::vector<TrackThing> out;
+  auto keep = [&](const TrackThing& t) {
+    if (t.z + 1.0f >= z_from && t.z <= z_from + range) out.push_back(t);
+  };
+  for (DonutPickable* p : engine.FindObjectsOfType<DonutPickable>()) {
+    if (!p->Enabled()) continue;
+    engine::GameObject& obj = p->Owner();
+    // A donut of the line carries a pickup too; only free ones on the track count.
+    if (obj.Tag() == "Player") continue;
+    const Type type = p->PickType;
+    if (type == Type::IncreaseDonut) keep(SpanOf(obj, ThingKind::FreeDonut));
+    else if (type == Type::Hurdle || type == Type::Fall || type == Type::Flame) keep(SpanOf(obj, ThingKind::Hazard));
+    else if (IsMachine(type) && !p->Spent())
+      keep(SpanOf(obj, p->objType == ObjectType::Bad ? ThingKind::BadMachine : ThingKind::GoodMachine));
+  }
+  for (Flames* f : engine.FindObjectsOfType<Flames>())
+    if (f->Enabled()) keep(SpanOf(f->Owner(), ThingKind::Hazard));
+  for (Hammer* h : engine.FindObjectsOfType<Hammer>())
+    if (h->Enabled()) keep(SpanOf(h->Owner(), ThingKind::Hazard));
+  for (CashPick* c : engine.FindObjectsOfType<CashPick>())
+    if (c->Enabled()) keep(SpanOf(c->Owner(), ThingKind::Cash));
+  for (ChangeRampWidth* w : engine.FindObjectsOfType<ChangeRampWidth>())
+    if (w->Enabled()) keep(SpanOf(w->Owner(), ThingKind::NarrowSection));
+  // Scene order can change with content edits; the plan must not.
+  std::sort(out.begin(), out.end(), [](const TrackThing& a, const TrackThing& b) {
+    return a.z != b.z ? a.z < b.z : a.key < b.key;
+  });
+  return out;
+}
+
+float BestLane(const std::vector<TrackThing>& things, const BotStyle& style, float z_from, float current,
+               float half_width) {
+  constexpr float kStep = 0.1f;
+  constexpr float kBody = 0.35f;  // half the line's width
+  float best_x = std::clamp(current, -half_width, half_width);
+  float best_score = -1e30f;
+  const int steps = static_cast<int>(std::floor(2 * half_width / kStep + 0.5f));
+  for (int i = 0; i <= steps; ++i) {
+    const float x = -half_width + static_cast<float>(i) * kStep;
+    float score = -0.3f * std::abs(x - current) - 0.05f * std::abs(x);
+    bool narrow_blocked = false;
+    for (const TrackThing& t : things) {
+      const float nearness = 1.0f / (1.0f + 0.25f * std::max(0.0f, t.z - z_from));
+      if (t.kind == ThingKind::NarrowSection) {
+        // The split: the road's middle is the gap between the lanes.
+        if (std::abs(x) < ChangeRampWidth::kLaneInner + 0.1f) narrow_blocked = true;
+        continue;
+      }
+      if (x + kBody >= t.x_min && x - kBody <= t.x_max) score += ValueOf(t.kind, style) * nearness;
+    }
+    if (narrow_blocked) score -= 5;
+    if (score > best_score + 1e-4f) {
+      best_score = score;
+      best_x = x;
+    }
+  }
+  return best_x;
+}
+
+}  // namespace game::bot

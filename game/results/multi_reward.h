@@ -1,0 +1,44 @@
+// MultiReward: the level-complete payout with one fixed multiplier. Shown: both buttons usable, the
+// base amount taken from the level flow's TempTotalCash and the multiplied amount shown. The plain
+// claim pays the base, the reward of the multiply button's video pays base x multiply; each payout
+// switches both buttons off (one payout per showing) and reloads the scene 3 s later. Relies on
+// GameManager, GameData (stored cash), CoinsGenerator and the analytics manager.
+#pragma once
+#include <cstdint>
+
+#include "game/economy/coins_generator.h"
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+#include "platform/engine/ui_button.h"
+#include "platform/engine/ui_text.h"
+
+namespace game {
+
+class MultiReward final : public engine::Component {
+ public:
+  static constexpr float kReloadDelay = 3.0f;
+
+  int32_t multiply = 5;
+  engine::Ref<engine::Button> MultiBtn;   // claim multiplied, through a rewarded video
+  engine::Ref<engine::Button> NormalBtn;  // claim plain
+  engine::Ref<engine::Text> MultipleText; // the multiplied amount (optional)
+  engine::Ref<CoinsGenerator> coinsGen;   // coin flight on payout (optional)
+
+  // Reward event of the multiply button's video.
+  void Rewarded();
+  // The plain button.
+  void NormalReward();
+  // Analytics, then the running scene loads again.
+  void RestartLevel();
+
+  int32_t PriceAmount() const { return PriceAmount_; }
+
+  void OnEnable() override;
+
+ private:
+  void ScheduleRestart();
+
+  int32_t PriceAmount_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,33 @@
+// The hammer's impact marks.
+#include "game/track/hammer.h"
+
+#include "platform/engine/game_object.h"
+
+namespace game {
+namespace {
+
+void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+}  // namespace
+
+void Hammer::ShineAndCrack() {
+  SetShown(shine, true);
+  SetShown(crack, true);
+  StopRoutine(flash_);
+  flash_ = StartRoutine(HideShine());
+}
+
+void Hammer::ResetCrack() {
+  StopRoutine(flash_);
+  SetShown(shine, false);
+  SetShown(crack, false);
+}
+
+engine::Routine Hammer::HideShine() {
+  co_await engine::Seconds{kShineSeconds};
+  SetShown(shine, false);
+}
+
+}  // namespace game

@@ -1,0 +1,170 @@
+// The bot players, recordings and the balance runner through the real donut-sim binary and the
+// shipped content: bad command lines are refused with the reason, a sharp bot completes level 1
+// and a clumsy one fails on the way, a bot's recording replays to the same event log, and a
+// balance run gives the same report whatever the number of jobs, with its page drawn in Chromium.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_sim.h"
+#include "support/temp_dir.h"
+
+namespace game::bot_test {
+namespace {
+
+using testing_support::RunSim;
+using testing_support::SimResult;
+using testing_support::Slurp;
+
+const std::string kContent = std::string(" --content ") + DONUT_SOURCE_DIR + "/content";
+const std::string kClock = " --clock 2026-03-02T10:00";
+
+class BotInDonutSim : public ::testing::Test {
+ protected:
+  SimResult Run(const std::string& args) { return RunSim(args + kContent, dir_.Path()); }
+  std::string Dir(const std::string& name) const { return (dir_.Path() / name).string(); }
+
+  // The launch summaries the bot wrote in a data folder.
+  std::vector<nlohmann::json> Summaries(const std::string& data) const {
+    std::vector<nlohmann::json> out;
+    std::istringstream lines(Slurp(std::filesystem::path(data) / "bot.jsonl"));
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) out.push_back(nlohmann::json::parse(line, nullptr, false));
+    return out;
+  }
+
+  // events.jsonl without the fields that depend on the wall clock of the machine.
+  std::vector<std::string> Events(const std::string& data) const {
+    std::vector<std::string> out;
+    std::istringstream lines(Slurp(std::filesystem::path(data) / "events.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+      auto j = nlohmann::ordered_json::parse(line, nullptr, false);
+      if (!j.is_object()) continue;
+      for (const char* wall : {"wall_time", "timestamp", "fetch_time"}) j.erase(wall);
+      out.push_back(j.dump());
+    }
+    return out;
+  }
+
+  testing_support::TempDir dir_;
+};
+
+TEST_F(BotInDonutSim, BadCommandLinesAreRefusedWithTheReason) {
+  const std::string data = " --data " + Dir("d");
+  const std::string out = " --out " + Dir("o");
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      {"run" + data + " --bot nobody", "known bots: steady"},
+      {"run" + data + " --bot steady --skill 1.5", "--skill takes a number from 0 to 1"},
+      {"run" + data + " --bot steady --skill x", "--skill takes a number from 0 to 1"},
+      {"run" + data + " --skill 0.5", "--skill needs --bot NAME"},
+      {"run" + data + " --levels 2", "--levels needs --bot NAME"},
+      {"balance --players 0 --levels 1" + out, "--players takes a whole number above 0"},
+      {"balance --players 2 --levels 1", "--out DIR is required"},
+      {"balance --players 2" + out, "balance needs --players N and --levels K"},
+      {"balance --players 2 --levels 1 --skill-mix 2" + out, "a skill is a number from 0 to 1"},
+      {"balance --players 2 --levels 1 --skill-mix 0.5:0" + out, "a weight is a number above 0"},
+      {"balance --players 2 --levels 1 --difficulty 1 --difficulty 2 --difficulty 3" + out, "at most twice"},
+      {"balance --players 2 --levels 1 --bot nobody" + out, "known bots: steady"},
+      {"balance --players 2 --levels 1 --frobnicate 1" + out, "unknown option --frobnicate"},
+  };
+  for (const Case& c : cases) {
+    const SimResult r = Run(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Dir("o") + "/report.json"));
+}
+
+TEST_F(BotInDonutSim, SharpBotCompletesLevelOneAndClumsyBotFails) {
+  const SimResult sharp = Run("run --data " + Dir("sharp") + " --bot steady --skill 1 --levels 1 --seed 3" + kClock);
+  ASSERT_EQ(sharp.code, 0) << sharp.err;
+  const auto s = Summaries(Dir("sharp"));
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0]["completed"], 1);
+  EXPECT_FALSE(s[0]["quit"].get<bool>());
+  const std::string sharp_events = Slurp(Dir("sharp") + "/events.jsonl");
+  EXPECT_NE(sharp_events.find(R"({\"LVL_1\":\"Complete\"})"), std::string::npos);
+
+  const SimResult clumsy = Run("run --data " + Dir("clumsy") + " --bot steady --skill 0 --levels 1 --seed 4" + kClock);
+  ASSERT_EQ(clumsy.code, 0) << clumsy.err;
+  const std::string clumsy_events = Slurp(Dir("clumsy") + "/events.jsonl");
+  EXPECT_NE(clumsy_events.find(R"({\"LVL_1\":{\"Fail\":)"), std::string::npos);
+}
+
+TEST_F(BotInDonutSim, RecordedBotRunReplaysToTheSameEvents) {
+  const std::string rec = Dir("bot.json");
+  const SimResult bot =
+      Run("run --data " + Dir("a") + " --bot greedy --skill 0.6 --levels 1 --seed 11 --record " + rec + kClock);
+  ASSERT_EQ(bot.code, 0) << bot.err;
+  const auto s = Summaries(Dir("a"));
+  ASSERT_EQ(s.size(), 1u);
+  // The bot's last look is before the run's last frame.
+  const double seconds = s[0]["seconds"].get<double>() + 1.0 / 60.0;
+  std::ostringstream secs;
+  secs.precision(17);
+  secs << seconds;
+  const SimResult replay = Run("run --data " + Dir("b") + " --script " + rec + " --seed 11 --seconds " + secs.str() + kClock);
+  ASSERT_EQ(replay.code, 0) << replay.err;
+  EXPECT_EQ(bot.out, replay.out);  // same frames, scene and object count
+  const auto a = Events(Dir("a")), b = Events(Dir("b"));
+  ASSERT_GT(a.size(), 5u);
+  EXPECT_EQ(a, b);
+  // The replay's own recording is the same script.
+  const SimResult again = Run("run --data " + Dir("c") + " --script " + rec + " --seed 11 --seconds " + secs.str() +
+                              " --record " + Dir("again.json") + kClock);
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(nlohmann::json::parse(Slurp(rec)), nlohmann::json::parse(Slurp(Dir("again.json"))));
+}
+
+// Also: the hard string (bad machines, every optional hazard) completes fewer first tries.
+TEST_F(BotInDonutSim, BalanceReportIsTheSameWhateverTheJobs) {
+  const std::string common = "balance --players 4 --levels 1 --skill-mix 0.2,0.9 --seed 4 "
+                             "--difficulty 0000000000 --difficulty 9999999999";
+  const SimResult one = Run(common + " --jobs 1 --out " + Dir("one"));
+  ASSERT_EQ(one.code, 0) << one.err;
+  const SimResult three = Run(common + " --jobs 4 --out " + Dir("three"));
+  ASSERT_EQ(three.code, 0) << three.err;
+  EXPECT_NE(one.err.find("4/8 players"), std::string::npos) << one.err;  // the progress bar
+  const std::string report = Slurp(Dir("one") + "/report.json");
+  EXPECT_EQ(report, Slurp(Dir("three") + "/report.json"));
+  const auto j = nlohmann::json::parse(report);
+  ASSERT_EQ(j["runs"].size(), 2u);
+  EXPECT_EQ(j["runs"][1]["difficulty"], "9999999999");
+  ASSERT_EQ(j["runs"][0]["levels"].size(), 1u);
+  const auto& easy = j["runs"][0]["levels"][0];
+  const auto& hard = j["runs"][1]["levels"][0];
+  EXPECT_EQ(easy["players"], 4);
+  EXPECT_GE(easy["attempts"].get<int>(), 4);
+  EXPECT_GT(easy["first_try_completion"].get<double>(), hard["first_try_completion"].get<double>());
+  const std::string html = Slurp(Dir("one") + "/report.html");
+  EXPECT_NE(html.find("<svg"), std::string::npos);
+  EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg"));  // nothing to fetch
+  EXPECT_EQ(html.find("https://"), std::string::npos);
+}
+
+TEST_F(BotInDonutSim, ReportPageRendersInHeadlessChromium) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+  const SimResult r = Run("balance --players 2 --levels 1 --seed 2 --jobs 2 --out " + Dir("r"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string shot = Dir("shot.png");
+  const std::string cmd = "timeout 30 chromium --headless --disable-gpu --no-first-run --no-default-browser-check "
+                          "--disable-background-networking --disable-component-update --disable-sync "
+                          "--user-data-dir=" + Dir("profile") + (geteuid() == 0 ? " --no-sandbox" : "") +
+                          " --screenshot=" + shot + " --window-size=1200,900 file://" + Dir("r") +
+                          "/report.html >" + Dir("chromium.log") + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(Dir("chromium.log"));
+  const std::string png = Slurp(shot);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // A blank or failed page compresses to a few kilobytes; the charts and tables do not.
+  EXPECT_GT(png.size(), 20000u);
+}
+
+}  // namespace
+}  // namespace game::bot_test

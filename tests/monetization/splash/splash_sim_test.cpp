@@ -1,0 +1,52 @@
+// The shipped splash as a user meets it through donut-sim: a fresh install waits at the policy panel
+// until Accept is clicked, then reaches the game scene with the hub started; the next launch goes
+// straight through.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/run_sim.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::RunSim;
+using testing_support::Slurp;
+
+class SplashSimTest : public ::testing::Test {
+ protected:
+  testing_support::SimResult Run(const std::string& extra) {
+    return RunSim("run --data " + (dir_.Path() / "data").string() + " --content " DONUT_SOURCE_DIR "/content " + extra,
+                  dir_.Path());
+  }
+  std::string Log() const { return Slurp(dir_.Path() / "data" / "log.txt"); }
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(SplashSimTest, FreshInstallAcceptsByClickAndTheNextLaunchGoesStraightThrough) {
+  const auto waiting = Run("--seconds 10");
+  ASSERT_EQ(waiting.code, 0) << waiting.err;
+  EXPECT_NE(waiting.out.find("scene 0"), std::string::npos) << waiting.out;
+  EXPECT_EQ(Count(Log(), "Initializing OrvaneMonetization"), 0);
+
+  dir_.Write("accept.json", R"({"steps": [{"at": 1, "click": "PolicyPanel/Box/Accept"}]})");
+  const auto accepted = Run("--seconds 10 --script " + (dir_.Path() / "accept.json").string());
+  ASSERT_EQ(accepted.code, 0) << accepted.err;
+  EXPECT_NE(accepted.out.find("scene 1"), std::string::npos) << accepted.out;
+  EXPECT_EQ(Count(Log(), "Initializing OrvaneMonetization"), 1);
+
+  const auto prefs = RunSim("prefs --data " + (dir_.Path() / "data").string(), dir_.Path());
+  EXPECT_NE(prefs.out.find("\"PrivacyPolicy\": 1"), std::string::npos) << prefs.out;
+
+  const auto later = Run("--seconds 9");
+  ASSERT_EQ(later.code, 0) << later.err;
+  EXPECT_NE(later.out.find("scene 1"), std::string::npos) << later.out;
+  EXPECT_EQ(Count(Log(), "Initializing OrvaneMonetization"), 2);
+}
+
+}  // namespace
