@@ -37,13 +37,15 @@ class BotInDonutSim : public ::testing::Test {
     return out;
   }
 
-  // events.jsonl without the fields that depend on the wall clock of the machine.
+  // events.jsonl without the fields that depend on the wall clock of the machine, and without the
+  // Firebase stand-in's lines, whose dependency check finishes on its own thread at a frame that
+  // varies from run to run.
   std::vector<std::string> Events(const std::string& data) const {
     std::vector<std::string> out;
     std::istringstream lines(Slurp(std::filesystem::path(data) / "events.jsonl"));
     for (std::string line; std::getline(lines, line);) {
       auto j = nlohmann::ordered_json::parse(line, nullptr, false);
-      if (!j.is_object()) continue;
+      if (!j.is_object() || j.value("service", "") == "Firebase") continue;
       for (const char* wall : {"wall_time", "timestamp", "fetch_time"}) j.erase(wall);
       out.push_back(j.dump());
     }
