@@ -2,7 +2,8 @@
 // worker thread that finishes asynchronous calls in due-time order after their simulated latency and
 // runs their completions there. The server file is read when a fetch finishes. Outcomes that matter
 // to a run (dependency check, fetch, activation) also become lines of the event log (service
-// "Firebase"). Limits: wall-clock latency, so how many frames a fetch takes is not reproducible.
+// "Firebase"). Latency runs on the engine's clock once a front end ticks the stand-in, else on real
+// seconds (tests that wait for it).
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <random>
@@ -25,7 +27,10 @@ namespace {
 namespace rc = firebase::remote_config;
 using Clock = std::chrono::steady_clock;
 
-// Finishes scheduled calls on its own thread, earliest due first (equal times in call order).
+// Finishes scheduled calls on its own thread, earliest due first (equal times in call order). Its
+// clock is real seconds until a front end's first Tick; from then on it is the engine's unscaled time,
+// and a call runs only at the Tick that reaches its due time, which waits for it: a seeded run then
+// hears each completion in the same frame every time.
 class Worker {
  public:
   using Task = std::function<void(bool completed)>;
@@ -40,13 +45,37 @@ class Worker {
   }
 
   void Schedule(double seconds, Task task) {
-    const auto delay = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
     {
       std::lock_guard lock(mutex_);
-      tasks_.emplace(Key{Clock::now() + delay, next_seq_++}, Entry{true, std::move(task)});
+      tasks_.emplace(Key{NowLocked() + std::max(0.0, seconds), next_seq_++}, Entry{true, std::move(task)});
       if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
     }
     wake_.notify_all();
+  }
+
+  // The clock becomes now (engine seconds) and every call due by then has finished when this returns
+  // (bounded, so a completion that blocks cannot hang the frame).
+  void Tick(double now) {
+    std::unique_lock lock(mutex_);
+    if (!manual_) {
+      // Calls made before the first Tick keep the time they had left.
+      const double real = RealSeconds();
+      std::multimap<Key, Entry> moved;
+      for (auto& [key, entry] : tasks_) moved.emplace(Key{now + std::max(0.0, key.first - real), key.second}, std::move(entry));
+      tasks_ = std::move(moved);
+      manual_now_ = now;
+    }
+    manual_ = true;
+    manual_now_ = std::max(manual_now_, now);
+    wake_.notify_all();
+    idle_.wait_for(lock, std::chrono::seconds(5), [this] { return stop_ || (!busy_ && !DueLocked()); });
+  }
+
+  // Back to real seconds (a fresh process).
+  void UseRealTime() {
+    std::lock_guard lock(mutex_);
+    manual_ = false;
+    manual_now_ = 0;
   }
 
   void WaitIdle() {
@@ -56,9 +85,7 @@ class Worker {
 
   void WaitDue() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] {
-      return stop_ || (!busy_ && (tasks_.empty() || tasks_.begin()->first.first > Clock::now()));
-    });
+    idle_.wait(lock, [this] { return stop_ || (!busy_ && !DueLocked()); });
   }
 
   // Every waiting call finishes now, completed or dropped, in its order.
@@ -67,7 +94,8 @@ class Worker {
       std::lock_guard lock(mutex_);
       std::multimap<Key, Entry> due;
       for (auto& [key, entry] : tasks_)
-        due.emplace(Key{Clock::time_point::min(), key.second}, Entry{completed && entry.completed, std::move(entry.task)});
+        due.emplace(Key{-std::numeric_limits<double>::infinity(), key.second},
+                    Entry{completed && entry.completed, std::move(entry.task)});
       tasks_ = std::move(due);
     }
     wake_.notify_all();
@@ -75,11 +103,15 @@ class Worker {
   }
 
  private:
-  using Key = std::pair<Clock::time_point, uint64_t>;
+  using Key = std::pair<double, uint64_t>;  // due time, call order
   struct Entry {
     bool completed;
     Task task;
   };
+
+  static double RealSeconds() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+  double NowLocked() const { return manual_ ? manual_now_ : RealSeconds(); }
+  bool DueLocked() const { return !tasks_.empty() && tasks_.begin()->first.first <= NowLocked(); }
 
   void Loop() {
     std::unique_lock lock(mutex_);
@@ -91,10 +123,13 @@ class Worker {
       }
       auto first = tasks_.begin();
       // A copy: the entry may be gone (finished early) while the lock is released in the wait.
-      const Clock::time_point due = first->first.first;
-      if (due > Clock::now()) {
-        idle_.notify_all();  // nothing is due: WaitDue may return
-        wake_.wait_until(lock, due);
+      const double due = first->first.first;
+      if (due > NowLocked()) {
+        idle_.notify_all();  // nothing is due: WaitDue and Tick may return
+        if (manual_)
+          wake_.wait(lock);
+        else
+          wake_.wait_for(lock, std::chrono::duration<double>(due - NowLocked()));
         continue;
       }
       Entry entry = std::move(first->second);
@@ -115,6 +150,8 @@ class Worker {
   uint64_t next_seq_ = 0;
   bool busy_ = false;
   bool stop_ = false;
+  bool manual_ = false;
+  double manual_now_ = 0;
   std::thread thread_;
 };
 
@@ -515,9 +552,12 @@ void WaitForFirebaseDue() { TheService().worker.WaitDue(); }
 
 void FinishFirebaseCallsNow() { TheService().worker.FinishAll(/*completed=*/true); }
 
+void TickFirebase(double now) { TheService().worker.Tick(now); }
+
 void ResetFirebaseRemote() {
   Service& s = TheService();
   s.worker.FinishAll(/*completed=*/false);
+  s.worker.UseRealTime();
   std::lock_guard lock(s.mutex);
   s.data = Data{};
 }

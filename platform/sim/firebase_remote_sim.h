@@ -1,7 +1,8 @@
 // Control and inspection of the Firebase app and Remote Config stand-in (firebase_remote_sim.cpp).
 // The "server" is a JSON file {"key": value, ...} read at each fetch; asynchronous calls finish on one
-// background thread after a wall-clock latency (with jitter from the stand-in's own seeded generator),
-// and fetches can be made to fail or be throttled. Settings hold for the calls that finish after them.
+// background thread after a latency (with jitter from the stand-in's own seeded generator), and
+// fetches can be made to fail or be throttled. Settings hold for the calls that finish after them.
+// The latency is real seconds until a front end ticks the stand-in with the engine's clock.
 // Any thread.
 #pragma once
 #include <cstdint>
@@ -15,7 +16,7 @@
 
 namespace sim {
 
-// Seconds of wall-clock time before each kind of call finishes; a fetch adds up to fetch_jitter more.
+// Seconds before each kind of call finishes; a fetch adds up to fetch_jitter more.
 struct RemoteTiming {
   double dependency_check = 0.02;
   double set_defaults = 0.005;
@@ -39,6 +40,9 @@ void SetRemoteSeed(uint64_t seed);
 // The next dependency checks' answer (default Available).
 void SetFirebaseDependencyStatus(firebase::DependencyStatus status);
 
+// Main thread, after each frame: the stand-in's clock becomes the engine's unscaled time and every call
+// due by then has run its completion when this returns.
+void TickFirebase(double now);
 // Blocks until every call made so far has run its completion (tests).
 void WaitForFirebaseIdle();
 // Blocks until every call whose latency has run out has run its completion; calls still waiting out

@@ -121,13 +121,12 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
     err << "donut-sim: no remote configuration " << remote_file.string() << "\n";
     return 2;
   }
-  SetRemoteServerFile(remote_file);
-  SetRemoteSeed(options.seed);
 
   std::string error;
   SessionOptions session_options;
   session_options.data_dir = options.data_dir;
   session_options.content_dir = options.content_dir;
+  session_options.remote = options.remote;
   session_options.seed = options.seed;
   session_options.profile = options.profile;
   std::unique_ptr<Session> session = Session::Open(session_options, hooks, &error);

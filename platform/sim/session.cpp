@@ -9,6 +9,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/sim/event_log.h"
+#include "platform/sim/firebase_remote_sim.h"
 #include "platform/sim/ump_sim.h"  // the consent stand-in's profile section and pump
 #include "platform/sim/network_sim.h"
 
@@ -25,6 +26,8 @@ std::unique_ptr<Session> Session::Open(const SessionOptions& options, const RunH
     return nullptr;
   };
   std::unique_ptr<Session> s(new Session());
+  SetRemoteServerFile(RemoteServerFile(options.content_dir, options.remote));
+  SetRemoteSeed(options.seed);
   AddAdProfileSection();
   AddConsentProfileSection();
   AddNetworkProfileSection();
@@ -82,6 +85,7 @@ bool Session::Frame(float dt, std::string* error) {
   // The ad stand-ins answer at this point of every frame, so a seeded run hears each callback in
   // the same frame every time, in either front end.
   PumpAdNetworks(*engine_);
+  TickFirebase(engine_->GetTime().unscaled_time);
   PumpConsent(*engine_);
   PumpNetworkSim(*engine_);
   if (engine_->LastSceneError().empty()) return true;

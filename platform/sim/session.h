@@ -41,6 +41,8 @@ struct SessionOptions {
   // content/profiles/NAME.json, applied before scene 0 loads. Content without a default profile
   // runs "default" on the engine's own defaults; any other missing name is an error.
   std::string profile = "default";
+  // content/remote/NAME.json, the remote-configuration server (a missing file: a server with no values).
+  std::string remote = "default";
 };
 
 // File names inside a data folder.

@@ -20,6 +20,7 @@
 #include "platform/engine/transform.h"
 #include "platform/engine/ui_rect.h"
 #include "platform/sim/session.h"
+#include "support/run_sim.h"  // the splash of an accepted install
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,7 +29,8 @@ using testing_support::RunSim;
 using testing_support::Slurp;
 
 constexpr int kWidth = 540, kHeight = 960;
-constexpr double kAfter = 2.0;  // past the camera's first blend, so the view has settled
+// Past the splash of an accepted install and the camera's first blend, so the view has settled.
+constexpr double kAfter = testing_support::kSplashSeconds + 1.5;
 
 // A place on screen (top-left pixels) and the colours the object there may show (before lighting),
 // with the sky's colour at that pixel: a probe tells only when the two differ.
@@ -70,6 +72,7 @@ const engine::GameObject& RootOf(const engine::GameObject& o) {
 // Runs the game scene headless for the screenshot's time on a window-sized screen and reads where
 // the road's surface, the donuts and the menu title are.
 Expected Predict(const std::filesystem::path& data_dir) {
+  EXPECT_TRUE(testing_support::AcceptedInstall(data_dir));
   desktop_test::RegisterGameOnce();
   sim::SessionOptions options;
   options.data_dir = data_dir;
@@ -215,6 +218,7 @@ class DesktopWindow : public ::testing::Test {
 };
 
 TEST_F(DesktopWindow, ScreenshotShowsTheRoadADonutAndTheMainMenu) {
+  ASSERT_TRUE(testing_support::AcceptedInstall(Path("data")));
   const auto r = desktop_test::RunDonut("--data " + Path("data") + " --screenshot " + Path("shot.png") + " --after " +
                                             std::to_string(kAfter),
                                         dir_.Path());
@@ -282,15 +286,19 @@ Outcome ReadOutcome(const std::string& data_dir, const std::filesystem::path& sc
 TEST_F(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameProgress) {
   // A tap on the menu starts the level, a drag steers, the back key leaves: fed as window events,
   // in window pixels, through the same path as the mouse.
+  // Both installs accepted the privacy policy at an earlier launch; the game scene is up after the
+  // splash's loading bar.
+  ASSERT_TRUE(testing_support::AcceptedInstall(Path("window")));
+  ASSERT_TRUE(testing_support::AcceptedInstall(Path("replay")));
   const auto feed = dir_.Write("feed.json", R"({"events": [
-    {"at": 0.8, "mouse": "down", "x": 270, "y": 620},
-    {"at": 1.0, "mouse": "move", "x": 300, "y": 622},
-    {"at": 1.2, "mouse": "move", "x": 360, "y": 625},
-    {"at": 1.4, "mouse": "move", "x": 200, "y": 625},
-    {"at": 1.6, "mouse": "up", "x": 200, "y": 625},
-    {"at": 2.0, "key": "escape"}]})");
+    {"at": 2.3, "mouse": "down", "x": 270, "y": 620},
+    {"at": 2.5, "mouse": "move", "x": 300, "y": 622},
+    {"at": 2.7, "mouse": "move", "x": 360, "y": 625},
+    {"at": 2.9, "mouse": "move", "x": 200, "y": 625},
+    {"at": 3.1, "mouse": "up", "x": 200, "y": 625},
+    {"at": 3.5, "key": "escape"}]})");
   const auto r = desktop_test::RunDonut(
-      "--data " + Path("window") + " --feed " + feed.string() + " --record " + Path("session.json") + " --seconds 8",
+      "--data " + Path("window") + " --feed " + feed.string() + " --record " + Path("session.json") + " --seconds 10",
       dir_.Path());
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find(", quit"), std::string::npos) << "the back key ends the game: " << r.out;
@@ -306,7 +314,7 @@ TEST_F(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameProgress) {
   // Fractions of the window from the top-left.
   EXPECT_NEAR(script["steps"][0]["x"].get<double>(), 270.0 / kWidth, 1e-4);
   EXPECT_NEAR(script["steps"][0]["y"].get<double>(), 620.0 / kHeight, 1e-4);
-  EXPECT_GE(script["steps"][0]["at"].get<double>(), 0.8);
+  EXPECT_GE(script["steps"][0]["at"].get<double>(), 2.3);
 
   const auto replay = RunSim("run --data " + Path("replay") + " --script " + Path("session.json"), dir_.Path());
   ASSERT_EQ(replay.code, 0) << replay.err;

@@ -3,6 +3,8 @@
 // and a clumsy one fails on the way, a bot's recording replays to the same event log, and a
 // balance run gives the same report whatever the number of jobs, with its page drawn in Chromium.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -37,18 +39,18 @@ class BotInDonutSim : public ::testing::Test {
     return out;
   }
 
-  // events.jsonl without the fields that depend on the wall clock of the machine, and without the
-  // Firebase stand-in's lines, whose dependency check finishes on its own thread at a frame that
-  // varies from run to run.
+  // events.jsonl without the fields that depend on the wall clock of the machine, sorted: lines of
+  // one frame written by several SDK threads come in either order (the time leads each line).
   std::vector<std::string> Events(const std::string& data) const {
     std::vector<std::string> out;
     std::istringstream lines(Slurp(std::filesystem::path(data) / "events.jsonl"));
     for (std::string line; std::getline(lines, line);) {
       auto j = nlohmann::ordered_json::parse(line, nullptr, false);
-      if (!j.is_object() || j.value("service", "") == "Firebase") continue;
+      if (!j.is_object()) continue;
       for (const char* wall : {"wall_time", "timestamp", "fetch_time"}) j.erase(wall);
       out.push_back(j.dump());
     }
+    std::sort(out.begin(), out.end());
     return out;
   }
 
