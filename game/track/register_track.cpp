@@ -21,6 +21,7 @@
 #include "game/track/key_bar.h"
 #include "game/track/magnet_controller.h"
 #include "game/track/magnet_pickable.h"
+#include "game/ui/ui_hooks.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/physics.h"
@@ -100,6 +101,9 @@ void InstallTrackHooks() {
     pickup->SetJoinable(joinable);
     // A joinable pickup needs the donut it adds; content may have left it to the switch.
     if (joinable && !pickup->playerProperty) pickup->playerProperty = &donut;
+  };
+  GetUiHooks().key_bar_hide_after = [](engine::GameObject& key_bar, float seconds) {
+    if (auto* bar = key_bar.GetComponent<KeyBar>()) bar->HideWithDelay(seconds);
   };
   Hooks().key_bar_icons = [](engine::GameObject& key_bar) {
     std::vector<engine::GameObject*> icons;

@@ -1,9 +1,11 @@
 // The shipped game run the way donut-sim runs it on a fresh install, with the shipped level-1 script:
 // the privacy policy is accepted, a touch starts the run through the machines, the line reaches the
-// finish and the final customer's countdown runs out. The level ends with its outcome event, the
-// stored counters agree with it, and a banner and the finish's interstitial were shown and paid.
+// finish and the final customer's countdown runs out; on the complete screen the plain payout is
+// claimed. The level ends with its outcome event, the stored counters agree with it, the claim adds
+// the level's reward to the stored cash, and a banner and the finish's interstitial were shown and paid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -26,9 +28,12 @@ class CounterProbe final : public engine::Component {
  public:
   int* level_no = nullptr;
   int* fail_count = nullptr;
+  int* coins_before_claim = nullptr;
+  double claim_at = 0;
   void LateUpdate() override {
     *level_no = GetEngine().GetPrefs().GetInt("LevelNo", 0);
     *fail_count = GetEngine().GetPrefs().GetInt("FailCount0", 1);
+    if (GetEngine().GetTime().unscaled_time < claim_at) *coins_before_claim = GetEngine().GetPrefs().GetInt("Coins", 0);
   }
 };
 
@@ -46,14 +51,17 @@ TEST(Level1Run, TheScriptedRunEndsLevelOneWithItsOutcomeStored) {
   options.data_dir = dir.Path() / "data";
   options.content_dir = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
   options.script = options.content_dir / "scripts/level1.json";
-  options.seconds = 40;
-  int level_no = -1, fail_count = -1;
+  options.seconds = 38;
+  int level_no = -1, fail_count = -1, coins_before_claim = -1;
+  const double claim_at = 33;  // the script's click on the plain payout
   sim::RunHooks hooks;
   hooks.on_engine_ready = [&](engine::Engine& e) {
     engine::GameObject& probe = e.CreateObject("CounterProbe");
     auto& counters = probe.AddComponent<CounterProbe>();
     counters.level_no = &level_no;
     counters.fail_count = &fail_count;
+    counters.coins_before_claim = &coins_before_claim;
+    counters.claim_at = claim_at;
     e.DontDestroyOnLoad(probe);
   };
   sim::EventLog::Instance().ClearMemory();
@@ -71,6 +79,12 @@ TEST(Level1Run, TheScriptedRunEndsLevelOneWithItsOutcomeStored) {
   EXPECT_TRUE(paid_formats.count("interstitial")) << "the finish's \"LevelComplete\" interstitial";
   if (outcomes.front() == R"({"LVL_1":"Complete"})") {
     EXPECT_EQ(level_no, 1);
+    // Level 1's reward in the shipped catalogue.
+    auto prefs = engine::Prefs::Open(options.data_dir / "prefs.db", nullptr);
+    ASSERT_TRUE(prefs);
+    EXPECT_GE(coins_before_claim, 0);
+    EXPECT_EQ(prefs->GetInt("Coins", 0), coins_before_claim + 100);
+    EXPECT_NE(std::find(outcomes.begin(), outcomes.end(), R"({"LVL_1":"Complete_Next"})"), outcomes.end());
   } else {
     EXPECT_EQ(outcomes.front().find(R"({"LVL_1":{"Fail":)"), 0u) << outcomes.front();
     EXPECT_GE(fail_count, 2);

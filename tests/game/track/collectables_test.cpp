@@ -139,21 +139,30 @@ TEST_F(Collectables, TheLevelFlowRelightsTheBarThroughItsSlotsAndTheBarHidesOnRe
   EXPECT_FALSE(bar.Owner().ActiveSelf());
 }
 
-TEST_F(Collectables, AKeyPickupPlacesTheFlyingKeyOnTheGameScreenAndHides) {
+// The key appears on the game screen, flies to the slot of the stored count, then counts and hides;
+// the bar hides a second later.
+TEST_F(Collectables, AKeyPickupFliesToTheNextSlotAndCountsOnce) {
+  engine.GetPrefs().SetInt("KeyVal", 1);
   Place("templates/track/key", "Key", kStart.x, 9);
   Load();
   Join(1);
   PressAndStart();
   ASSERT_TRUE(RunUntil([&] { return !Object("Key").ActiveSelf(); }, 3));
-  Seconds(0.5f);
   engine::Transform& screen = Object("Canvas/Play").Xform();
-  int keys = 0;
+  std::vector<engine::Transform*> icons;
   for (engine::Transform* child : screen.Children())
-    if (child->Owner().Name() == "KeyIcon") {
-      ++keys;
-      EXPECT_EQ(child->Position(), screen.Position());
-    }
-  EXPECT_EQ(keys, 1) << "one key for two donuts";
+    if (child->Owner().Name() == "KeyIcon") icons.push_back(child);
+  ASSERT_EQ(icons.size(), 1u) << "one key for two donuts";
+  EXPECT_EQ(icons[0]->Position(), screen.Position()) << "it appears on the game screen";
+  const glm::vec3 slot = Object("Canvas/Play/KeyBar/K1").Xform().Position();
+
+  ASSERT_TRUE(RunUntil([&] { return !icons[0]->Owner().ActiveSelf(); }, 2)) << "it hides once it has arrived";
+  EXPECT_LT(glm::distance(icons[0]->Position(), slot), 1e-3f) << "at the slot of the stored count";
+  EXPECT_EQ(engine.GetPrefs().GetInt("KeyVal", 0), 2);
+  EXPECT_TRUE(Object("Canvas/Play/KeyBar").ActiveSelf());
+  Seconds(1.1f);
+  EXPECT_FALSE(Object("Canvas/Play/KeyBar").ActiveSelf()) << "the bar hides a second later";
+  EXPECT_EQ(engine.GetPrefs().GetInt("KeyVal", 0), 2);
 }
 
 // ---- Magnet ------------------------------------------------------------------------------------
