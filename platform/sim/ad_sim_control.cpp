@@ -28,10 +28,6 @@ AdNetworkSim* NetworkNamed(const std::string& key) {
   return nullptr;
 }
 
-std::string NumberIn(const json& v, double low, double high, const char* what) {
-  return v.is_number() && v.get<double>() >= low && v.get<double>() <= high ? "" : std::string("expected ") + what;
-}
-
 template <class Parse>
 std::string OneOf(const json& v, Parse parse, const char* choices) {
   return v.is_string() && parse(v.get<std::string>()) ? "" : std::string("expected one of ") + choices;
@@ -49,7 +45,7 @@ struct SettingKey {
 const SettingKey kSettingKeys[] = {
     {"user", [](const json& v) { return OneOf(v, ParseAdUserAction, kUserChoices); },
      [](AdSimSettings& s, const json& v) { s.user = *ParseAdUserAction(v.get<std::string>()); }},
-    {"fill", [](const json& v) { return NumberIn(v, 0, 1, "a fill rate 0..1"); },
+    {"fill", [](const json& v) { return ExpectNumberIn(v, 0, 1, "a fill rate 0..1"); },
      [](AdSimSettings& s, const json& v) { s.fill = v.get<double>(); }},
     {"fail", [](const json& v) { return OneOf(v, ParseAdFailMode, "\"load\", \"show\", \"none\""); },
      [](AdSimSettings& s, const json& v) { s.fail = *ParseAdFailMode(v.get<std::string>()); }},
@@ -59,11 +55,11 @@ const SettingKey kSettingKeys[] = {
                     "\"reward_then_hidden\", \"hidden_then_reward\", \"hidden_only\", \"duplicate_reward\"");
      },
      [](AdSimSettings& s, const json& v) { s.reward_order = *ParseRewardOrder(v.get<std::string>()); }},
-    {"latency", [](const json& v) { return NumberIn(v, 0, 600, "a latency in seconds, 0..600"); },
+    {"latency", [](const json& v) { return ExpectNumberIn(v, 0, 600, "a latency in seconds, 0..600"); },
      [](AdSimSettings& s, const json& v) { s.latency = v.get<double>(); }},
-    {"revenue", [](const json& v) { return NumberIn(v, 0, 1000, "a revenue in USD, 0..1000"); },
+    {"revenue", [](const json& v) { return ExpectNumberIn(v, 0, 1000, "a revenue in USD, 0..1000"); },
      [](AdSimSettings& s, const json& v) { s.revenue = v.get<double>(); }},
-    {"watch_seconds", [](const json& v) { return NumberIn(v, 0, 600, "a duration in seconds, 0..600"); },
+    {"watch_seconds", [](const json& v) { return ExpectNumberIn(v, 0, 600, "a duration in seconds, 0..600"); },
      [](AdSimSettings& s, const json& v) { s.watch_seconds = v.get<double>(); }},
 };
 

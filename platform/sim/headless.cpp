@@ -14,11 +14,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/material.h"
 #include "platform/engine/prefs.h"
-#include "platform/sim/ad_sim_control.h"  // the ad stand-ins' script actions and pump
-#include "platform/sim/firebase_remote_sim.h"
-#include "platform/sim/ump_sim.h"  // the consent stand-in's script steps and profile section
-#include "platform/sim/network_sim.h"       // connectivity and ad-block steps
-#include "platform/sim/store_review_sim.h"  // the review flow step
+#include "platform/sim/firebase_remote_sim.h"  // the remote server files' check
+#include "platform/sim/stand_ins.h"
 
 namespace sim {
 namespace {
@@ -46,17 +43,6 @@ void AddEngineActions(ScriptActions& actions, engine::DebugGui& gui) {
         return label.is_string() && !label.get<std::string>().empty() ? "" : "\"gui_click\" is a button's label";
       },
       [&gui](engine::Engine&, const nlohmann::json& s) { gui.QueueClickLabel(s["gui_click"].get<std::string>()); });
-  // What the remote-configuration server does with the fetches that finish from then on.
-  actions.Add(
-      "remote_fetch",
-      [](const nlohmann::json& s) -> std::string {
-        const nlohmann::json& v = s["remote_fetch"];
-        return v == "succeed" || v == "fail" || v == "throttle" ? "" : "\"remote_fetch\" is \"succeed\", \"fail\" or \"throttle\"";
-      },
-      [](engine::Engine&, const nlohmann::json& s) {
-        const nlohmann::json& v = s["remote_fetch"];
-        SetRemoteFetchOutcome(v == "fail" ? FetchOutcome::Fail : v == "throttle" ? FetchOutcome::Throttle : FetchOutcome::Succeed);
-      });
 }
 
 // A bot plays until it is done; this only bounds a bot that never is.
@@ -87,10 +73,7 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
   engine::DebugGui gui;
   ScriptActions actions;
   AddEngineActions(actions, gui);
-  AddAdScriptActions(actions);
-  AddConsentScriptActions(actions);
-  AddNetworkScriptActions(actions);
-  AddStoreReviewScriptActions(actions);
+  AddStandInScriptActions(actions);
   if (hooks.add_actions) hooks.add_actions(actions);
   Script script;
   if (options.script) {
@@ -233,9 +216,7 @@ int PrintPrefs(const std::filesystem::path& data_dir, std::ostream& out, std::os
 int CheckContent(const std::filesystem::path& content_dir, const RunHooks& hooks, std::ostream& out,
                  std::ostream& err) {
   engine::ContentLoader content(content_dir);
-  AddAdProfileSection();
-  AddConsentProfileSection();
-  AddNetworkProfileSection();
+  AddStandInProfileSections();
   engine::AddDeviceProfileValidator(content);
   content.AddValidator("materials/", engine::MaterialFileValidator(content.Root()));
   content.AddValidator("audio/clips.json", engine::ValidateAudioClips);

@@ -174,4 +174,8 @@ std::optional<Script> LoadScript(const std::filesystem::path& file, const Script
   return script;
 }
 
+std::string ExpectNumberIn(const nlohmann::json& v, double low, double high, const char* what) {
+  return v.is_number() && v.get<double>() >= low && v.get<double>() <= high ? "" : std::string("expected ") + what;
+}
+
 }  // namespace sim

@@ -50,6 +50,10 @@ class ScriptActions {
   std::map<std::string, Action> actions_;
 };
 
+// For the checks of step and profile values: "" when v is a number from low to high, else
+// "expected " + what.
+std::string ExpectNumberIn(const nlohmann::json& v, double low, double high, const char* what);
+
 // Parses and validates a script; nullopt with one message naming the step when it is malformed.
 std::optional<Script> ParseScript(const std::string& text, const ScriptActions& actions, std::string* error);
 std::optional<Script> LoadScript(const std::filesystem::path& file, const ScriptActions& actions, std::string* error);

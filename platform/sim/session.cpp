@@ -1,8 +1,6 @@
 // Session set-up and tear-down, shared by the headless and the desktop front ends.
 #include "platform/sim/session.h"
 
-#include "platform/sim/ad_sim_control.h"
-
 #include "platform/engine/content_loader.h"
 #include "platform/engine/device.h"
 #include "platform/engine/engine.h"
@@ -10,8 +8,7 @@
 #include "platform/engine/prefs.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/firebase_remote_sim.h"
-#include "platform/sim/ump_sim.h"  // the consent stand-in's profile section and pump
-#include "platform/sim/network_sim.h"
+#include "platform/sim/stand_ins.h"
 
 namespace sim {
 
@@ -28,9 +25,7 @@ std::unique_ptr<Session> Session::Open(const SessionOptions& options, const RunH
   std::unique_ptr<Session> s(new Session());
   SetRemoteServerFile(RemoteServerFile(options.content_dir, options.remote));
   SetRemoteSeed(options.seed);
-  AddAdProfileSection();
-  AddConsentProfileSection();
-  AddNetworkProfileSection();
+  AddStandInProfileSections();
   if (options.profile != "default" || std::filesystem::exists(options.content_dir / "profiles" / "default.json")) {
     s->profile_ = engine::LoadDeviceProfile(options.content_dir, options.profile, &message);
     if (!s->profile_) return fail(message);
@@ -57,9 +52,7 @@ std::unique_ptr<Session> Session::Open(const SessionOptions& options, const RunH
   eng.SetContentSource(s->content_.get());
   if (s->profile_) {
     engine::ApplyDeviceProfile(*s->profile_, eng.GetDevice(), eng.GetScreen());
-    ApplyProfileAdSettings(*s->profile_);
-    ApplyProfileConsentSettings(*s->profile_);
-    ApplyProfileNetworkSettings(*s->profile_);
+    ApplyStandInProfile(*s->profile_);
   }
   EventLog::Instance().SetClock([&eng] { return eng.GetTime().unscaled_time; });
   if (hooks.on_engine_ready) hooks.on_engine_ready(eng);
@@ -82,12 +75,8 @@ bool Session::Start(std::string* error) { return engine_->LoadSceneNow(0, error)
 bool Session::Frame(float dt, std::string* error) {
   engine_->Frame(dt);
   EventLog::Instance().SampleClock();
-  // The ad stand-ins answer at this point of every frame, so a seeded run hears each callback in
-  // the same frame every time, in either front end.
-  PumpAdNetworks(*engine_);
-  TickFirebase(engine_->GetTime().unscaled_time);
-  PumpConsent(*engine_);
-  PumpNetworkSim(*engine_);
+  // The stand-ins answer at this point of every frame, in either front end.
+  PumpStandIns(*engine_);
   if (engine_->LastSceneError().empty()) return true;
   if (error) *error = engine_->LastSceneError();
   return false;

@@ -182,10 +182,6 @@ void Queue(Call call) {
   S().calls.push_back(std::move(call));
 }
 
-std::string NumberIn(const json& v, double low, double high, const char* what) {
-  return v.is_number() && v.get<double>() >= low && v.get<double>() <= high ? "" : std::string("expected ") + what;
-}
-
 std::string CheckChoice(const json& v, bool allow_wait) {
   if (v.is_string() && ((allow_wait && v == "wait") || PurposeConsentsOfChoice(v.get<std::string>()))) return "";
   return std::string("expected \"accept\", \"reject\"") + (allow_wait ? ", \"wait\"" : "") +
@@ -278,8 +274,8 @@ std::string CheckConsentSettings(const json& v) {
   for (const auto& [key, value] : v.items()) {
     std::string problem;
     if (key == "choice") problem = CheckChoice(value, /*allow_wait=*/true);
-    else if (key == "think_seconds") problem = NumberIn(value, 0, 600, "a duration in seconds, 0..600");
-    else if (key == "latency") problem = NumberIn(value, 0, 600, "a latency in seconds, 0..600");
+    else if (key == "think_seconds") problem = ExpectNumberIn(value, 0, 600, "a duration in seconds, 0..600");
+    else if (key == "latency") problem = ExpectNumberIn(value, 0, 600, "a latency in seconds, 0..600");
     else if (key == "fail") problem = CheckFail(value);
     else return "unknown consent setting \"" + key + "\" (\"choice\", \"think_seconds\", \"latency\", \"fail\")";
     if (!problem.empty()) return key + ": " + problem;

@@ -27,6 +27,7 @@
 #include "platform/joystick.h"
 #include "platform/register.h"
 #include "platform/sim/event_log.h"
+#include "support/scene_lookup.h"
 #include "support/temp_dir.h"
 #include "support/game_registry.h"
 
@@ -147,11 +148,7 @@ class CoreSceneTest : public ::testing::Test {
     EXPECT_NE(gm, nullptr);
     return *gm;
   }
-  engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = engine.Find(path, /*include_inactive=*/true);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
+  engine::GameObject& Object(const std::string& path) { return testing_support::FindObject(engine, path); }
   bool Active(const std::string& path) { return Object(path).ActiveSelf(); }
   LevelProperties& Level(int i) { return *Object("Levels/L" + std::to_string(i)).GetComponent<LevelProperties>(); }
   engine::Prefs& Prefs() { return engine.GetPrefs(); }

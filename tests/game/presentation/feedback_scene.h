@@ -24,6 +24,7 @@
 #include "platform/engine/registry.h"
 #include "platform/register.h"
 #include "platform/sim/android_sim.h"
+#include "support/scene_lookup.h"
 #include "support/temp_dir.h"
 
 namespace game::feedback_test {
@@ -122,16 +123,10 @@ class FeedbackScene : public ::testing::Test {
     const double until = engine.GetTime().time + seconds - 1e-6;
     while (engine.GetTime().time < until) engine.Frame(kFrame);
   }
-  engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = engine.Find(path, /*include_inactive=*/true);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
+  engine::GameObject& Object(const std::string& path) { return testing_support::FindObject(engine, path); }
   template <class T>
   T& Get(const std::string& path) {
-    T* c = Object(path).GetComponent<T>();
-    EXPECT_NE(c, nullptr) << path;
-    return *c;
+    return testing_support::FindComponent<T>(engine, path);
   }
 
   // The content outlives the engine that reads it.

@@ -29,6 +29,7 @@
 #include "platform/engine/ui.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/sim/event_log.h"
+#include "support/scene_lookup.h"
 #include "tests/game/core/core_scene.h"
 #include "tests/monetization/hub/hub_test_support.h"
 
@@ -337,18 +338,12 @@ class RewardsSceneTest : public ::testing::Test {
   void SetClock(const engine::LocalDateTime& t) { engine_->GetDevice().clock.Set(t, engine_->GetTime().unscaled_time); }
   engine::LocalDateTime Now() { return engine_->GetDevice().clock.Now(engine_->GetTime().unscaled_time); }
 
-  engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = engine_->Find(path, /*include_inactive=*/true);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
+  engine::GameObject& Object(const std::string& path) { return testing_support::FindObject(*engine_, path); }
   bool Shown(const std::string& path) { return Object(path).ActiveInHierarchy(); }
   void Show(const std::string& path, bool on = true) { Object(path).SetActive(on); }
   template <class T>
   T& Get(const std::string& path) {
-    T* c = Object(path).GetComponent<T>();
-    EXPECT_NE(c, nullptr) << path;
-    return *c;
+    return testing_support::FindComponent<T>(*engine_, path);
   }
   std::string TextOf(const std::string& path) { return Get<engine::Text>(path).text; }
   // A tap on a UI object through the event system, then one frame; false when nothing took it.

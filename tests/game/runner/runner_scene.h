@@ -27,6 +27,7 @@
 #include "platform/engine/registry.h"
 #include "platform/register.h"
 #include "platform/sim/event_log.h"
+#include "support/scene_lookup.h"
 #include "support/temp_dir.h"
 
 namespace game::runner_test {
@@ -159,11 +160,7 @@ class RunnerSceneTest : public ::testing::Test {
   float Width() { return static_cast<float>(engine.GetScreen().width); }
 
   PlayerMovement& Runner() { return *runner_; }
-  engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = engine.Find(path, /*include_inactive=*/true);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
+  engine::GameObject& Object(const std::string& path) { return testing_support::FindObject(engine, path); }
   glm::vec3 RunnerPosition() { return Runner().Xform().Position(); }
 
   testing_support::TempDir dir_;

@@ -26,6 +26,7 @@
 #include "platform/engine/persistent_call.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/ui_canvas.h"
+#include "support/scene_lookup.h"
 #include "support/game_registry.h"
 
 namespace game::shop_test {
@@ -60,11 +61,7 @@ class ShippedShop : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);
   }
-  engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = engine.Find(path, /*include_inactive=*/true);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
+  engine::GameObject& Object(const std::string& path) { return testing_support::FindObject(engine, path); }
   // A tap on the object's centre; true when the object (or a child of it) took it.
   bool Tap(const std::string& path) {
     engine::EventSystem* events = engine::EventSystem::Current();

@@ -28,6 +28,7 @@
 #include "platform/sim/android_sim.h"
 #include "platform/sim/event_log.h"
 #include "support/game_registry.h"
+#include "support/scene_lookup.h"
 #include "support/temp_dir.h"
 #include "tests/monetization/hub/hub_test_support.h"
 
@@ -125,16 +126,10 @@ class UiSceneTest : public ::testing::Test {
   }
   double Now() { return engine.GetTime().time; }
 
-  engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = engine.Find(path, /*include_inactive=*/true);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
+  engine::GameObject& Object(const std::string& path) { return testing_support::FindObject(engine, path); }
   template <class T>
   T& Get(const std::string& path) {
-    T* c = Object(path).GetComponent<T>();
-    EXPECT_NE(c, nullptr) << path;
-    return *c;
+    return testing_support::FindComponent<T>(engine, path);
   }
   bool Active(const std::string& path) { return Object(path).ActiveSelf(); }
   // A tap on the button (or any UI object) at this path, as a player's.

@@ -20,6 +20,7 @@
 #include "platform/sim/event_log.h"
 #include "support/game_registry.h"
 #include "support/temp_dir.h"
+#include "support/scene_lookup.h"
 #include "tests/monetization/hub/hub_test_support.h"
 
 namespace game::upgrades_test {
@@ -114,11 +115,7 @@ class UpgradePanel : public ::testing::Test {
     Object("Canvas/Panel").SetActive(true);
     engine_->Frame(0.02f);
   }
-  engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = engine_->Find(path, /*include_inactive=*/true);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
+  engine::GameObject& Object(const std::string& path) { return testing_support::FindObject(*engine_, path); }
   void Click(const std::string& path) {
     ASSERT_NE(engine::EventSystem::Current()->ClickPath("Canvas/Panel/" + path), nullptr) << path;
     engine_->Frame(0.02f);

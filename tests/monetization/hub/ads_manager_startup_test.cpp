@@ -7,8 +7,6 @@
 
 #include "monetization/hub/ads_manager.h"
 #include "monetization/remote/firebase_initializer.h"
-#include "monetization/hub/register_hub.h"
-#include "monetization/networks/register_networks.h"
 #include "monetization/register.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/registry.h"

@@ -7,7 +7,7 @@
 
 #include "platform/engine/content_loader.h"
 #include "platform/engine/device.h"
-#include "platform/sim/ad_sim_control.h"  // the ad settings section of the shipped profiles
+#include "platform/sim/stand_ins.h"  // the stand-ins' sections of the shipped profiles
 #include "platform/engine/engine.h"
 #include "support/temp_dir.h"
 
@@ -123,7 +123,7 @@ TEST(DeviceProfileTest, ContentCheckReportsBadProfiles) {
 
 // The shipped profiles load and describe the devices they are named after.
 TEST(DeviceProfileTest, ShippedProfiles) {
-  sim::AddAdProfileSection();  // the shipped profiles also say how the simulated ad networks behave
+  sim::AddStandInProfileSections();  // the shipped profiles also say how the simulated services behave
   const std::filesystem::path content = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
   struct Case {
     const char* name;
