@@ -42,6 +42,8 @@ class Component : public EngineObject {
   void SetEnabled(bool enabled);
   // Enabled and on an object that is active in the hierarchy.
   bool IsActiveAndEnabled() const;
+  // Destroyed this frame: gone from the queries, its object's destruction still to run.
+  bool DestroyPending() const { return destroy_pending_; }
 
   // Timed routines owned by this component; they end when it is destroyed or its object is deactivated.
   // Starting on an inactive object is refused (logged) and returns an empty handle.

@@ -78,7 +78,7 @@ std::shared_ptr<const Json> ContentLoader::ReadJson(const std::string& relative,
     try {
       const Json again = Json::parse(text.str());
       (void)again;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number too large (1e400)
       where = e.what();
     }
     errors.push_back({relative, "", "", "not valid JSON: " + where});
@@ -111,8 +111,11 @@ bool ContentLoader::Open(std::string* error) {
 }
 
 bool ContentLoader::TemplateExists(std::string_view resource_path) const {
+  if (found_.count(resource_path)) return true;
   std::error_code ec;
-  return std::filesystem::is_regular_file(root_ / (std::string(resource_path) + ".json"), ec);
+  if (!std::filesystem::is_regular_file(root_ / (std::string(resource_path) + ".json"), ec)) return false;
+  found_.emplace(resource_path);
+  return true;
 }
 
 bool ContentLoader::BuildScene(Engine& engine, int build_index, std::string* error) {

@@ -14,6 +14,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ class ContentLoader final : public ContentSource {
   const ComponentRegistry& registry_;
   std::vector<std::string> scenes_;  // relative paths, by build index
   std::map<std::string, std::shared_ptr<const Json>, std::less<>> cache_;
+  // Resources found on disk once: a level refers to the same materials and templates thousands of times.
+  mutable std::set<std::string, std::less<>> found_;
   std::vector<std::pair<std::string, Validator>> validators_;
 };
 

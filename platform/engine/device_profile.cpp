@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -45,8 +46,10 @@ std::string ReadInt(const json& v, int& out, int64_t lo, int64_t hi) {
   return "";
 }
 
+// A double beyond a float's range would land as infinity.
 std::string ReadPositiveFloat(const json& v, float& out) {
-  if (!v.is_number() || !(v.get<double>() > 0)) return "expected a number above 0";
+  if (!v.is_number() || !(v.get<double>() > 0) || v.get<double>() > std::numeric_limits<float>::max())
+    return "expected a number above 0 (and below 3.4e38)";
   out = v.get<float>();
   return "";
 }
@@ -227,7 +230,7 @@ std::optional<DeviceProfile> LoadDeviceProfile(const std::filesystem::path& cont
   text << in.rdbuf();
   try {
     profile.doc = json::parse(text.str());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // parse_error, and out_of_range for a number too large (1e400)
     return fail(profile.file + ": not valid JSON: " + e.what());
   }
   const auto errors = CheckDeviceProfile(profile.file, profile.doc);

@@ -149,6 +149,7 @@ void Engine::RunGui(DebugGui& gui) {
 // ---- Objects and components --------------------------------------------------------------------
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  NoteHierarchyChange();
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
   if (parent) {
@@ -343,11 +344,17 @@ void Engine::ProcessDestroys() {
       if (Component* c = r.Get(); c && !c->owner_->destroy_pending_ && !AncestorDestroyPending(*c->owner_))
         DestroyComponentNow(*c);
   }
+  // Most frames destroy nothing: the sweep over every object runs only when one did.
+  if (!sweep_needed_) return;
+  sweep_needed_ = false;
+  NoteHierarchyChange();
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroy_pending_; }),
                  objects_.end());
 }
 
 void Engine::DestroyNow(GameObject& object) {
+  NoteHierarchyChange();
+  sweep_needed_ = true;
   // Subtree breadth first: the object, then its children in order, then theirs.
   std::vector<GameObject*> subtree{&object};
   for (size_t i = 0; i < subtree.size(); ++i)
@@ -399,6 +406,7 @@ void Engine::DestroyComponentNow(Component& c) {
   UnlinkAll({&c});
   auto& comps = c.owner_->components_;
   comps.erase(std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; }));
+  NoteHierarchyChange();
 }
 
 void Engine::UnlinkAll(const std::vector<Component*>& dying) {
@@ -410,6 +418,36 @@ void Engine::UnlinkAll(const std::vector<Component*>& dying) {
 }
 
 // ---- Queries -----------------------------------------------------------------------------------
+
+const std::vector<Engine::QueryMatch>& Engine::MatchesOf(Component& c) const {
+  auto [it, added] = matches_.try_emplace(&typeid(c));
+  if (added)
+    for (size_t i = 0; i < type_queries_.size(); ++i)
+      if (void* t = type_queries_[i].cast(c))
+        it->second.push_back({i, static_cast<char*>(t) - reinterpret_cast<char*>(&c)});
+  return it->second;
+}
+
+const std::vector<Engine::Found>& Engine::AllOfType(const std::type_info& type, void* (*cast)(Component&)) const {
+  auto [it, added] = query_of_type_.try_emplace(&type, type_queries_.size());
+  if (added) {
+    type_queries_.push_back({cast, {}});
+    matches_.clear();  // they do not know the new query
+    queries_version_ = 0;
+  }
+  if (queries_version_ == hierarchy_version_) return type_queries_[it->second].found;
+  queries_version_ = hierarchy_version_;
+  for (TypeQuery& q : type_queries_) q.found.clear();
+  // Depth first, each object before its children, as the component queries of objects walk.
+  auto collect = [&](auto& self, const GameObject& object) -> void {
+    for (const auto& c : object.Components())
+      for (const QueryMatch& m : MatchesOf(*c))
+        type_queries_[m.query].found.push_back({c.get(), reinterpret_cast<char*>(c.get()) + m.offset});
+    for (const Transform* child : object.Xform().Children()) self(self, child->Owner());
+  };
+  for (const GameObject* r : roots_) collect(collect, *r);
+  return type_queries_[it->second].found;
+}
 
 GameObject* Engine::Find(std::string_view path, bool include_inactive) const {
   const size_t slash = path.find('/');

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/device.h"
@@ -103,13 +105,21 @@ class Engine {
       if (T* t = r->GetComponentInChildren<T>(include_inactive)) return t;
     return nullptr;
   }
+  // In hierarchy order. Each type's full list is kept until the hierarchy next changes (an object
+  // or component made or destroyed, a parent or sibling order changed), so a query made every frame
+  // costs a filter on the active and destroyed flags, not a walk of the scene.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool include_inactive = false) const {
     std::vector<T*> out;
-    for (GameObject* r : roots_)
-      for (T* t : r->GetComponentsInChildren<T>(include_inactive)) out.push_back(t);
+    for (const Found& f : AllOfType(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); }))
+      if (!f.component->destroy_pending_ && (include_inactive || f.component->Owner().ActiveInHierarchy()))
+        out.push_back(static_cast<T*>(f.as_type));
     return out;
   }
+  // Called by objects and transforms whenever the hierarchy's shape or order changes.
+  void NoteHierarchyChange() { ++hierarchy_version_; }
+  // Moves on with every such change: what was found in the hierarchy at one version holds until it moves.
+  uint64_t HierarchyVersion() const { return hierarchy_version_; }
 
   // Objects created between BeginBatch and EndBatch get their awake and enable calls only at
   // EndBatch, after every field and reference has been set (scene and template loading).
@@ -183,6 +193,24 @@ class Engine {
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
   void UnlinkAll(const std::vector<Component*>& dying);
+  struct Found {
+    Component* component;
+    void* as_type;  // the same component as the queried type
+  };
+  struct TypeQuery {
+    void* (*cast)(Component&);
+    std::vector<Found> found;
+  };
+  // Every component (inactive and pending ones too) that cast finds. When the hierarchy has moved
+  // on, one walk of the scene refreshes every type asked for so far.
+  const std::vector<Found>& AllOfType(const std::type_info& type, void* (*cast)(Component&)) const;
+  // Per most-derived component type: the queries it answers, with the offset of the queried type
+  // in it (fixed for a complete type), so a walk needs no cast.
+  struct QueryMatch {
+    size_t query;
+    std::ptrdiff_t offset;
+  };
+  const std::vector<QueryMatch>& MatchesOf(Component& c) const;
   void SwitchScene(int build_index);
   void Broadcast(const std::function<void(Component&)>& fn);
 
@@ -210,6 +238,13 @@ class Engine {
   };
   std::vector<DelayedDestroy> delayed_destroys_;
   std::vector<std::shared_ptr<TemplateLoad>> async_loads_;
+  uint64_t hierarchy_version_ = 1;
+  // Keyed by the type's info object: hashing its name costs more than the walk it saves.
+  mutable std::vector<TypeQuery> type_queries_;
+  mutable std::unordered_map<const std::type_info*, size_t> query_of_type_;
+  mutable std::unordered_map<const std::type_info*, std::vector<QueryMatch>> matches_;
+  mutable uint64_t queries_version_ = 0;
+  bool sweep_needed_ = false;  // objects destroyed since the last sweep of objects_
   std::vector<GameObject*> batch_;
   int batch_depth_ = 0;
   uint64_t next_order_ = 1;

@@ -17,6 +17,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uin
   c.hooks_ = hooks;
   c.type_name_ = std::move(type_name);
   components_.push_back(std::move(component));
+  engine_.NoteHierarchyChange();
   engine_.RegisterComponent(c);
   // Wakes the new component only: when this runs inside another component's awake call, that
   // component's enable call must wait until its awake has returned (the activation under way makes it).
@@ -56,6 +57,7 @@ void GameObject::RefreshActive() {
 void GameObject::OnHierarchyChanged(bool was_active) {
   // The roots list is kept for batched objects too (they are listed from creation); only the
   // enable and disable calls wait until the batch places them.
+  engine_.NoteHierarchyChange();
   auto& roots = engine_.roots_;
   const bool is_root = transform_.Parent() == nullptr;
   auto it = std::find(roots.begin(), roots.end(), this);
@@ -76,6 +78,7 @@ void GameObject::SetRootIndex(size_t index) {
   auto& roots = engine_.roots_;
   auto it = std::find(roots.begin(), roots.end(), this);
   if (it == roots.end()) return;
+  engine_.NoteHierarchyChange();
   roots.erase(it);
   roots.insert(roots.begin() + static_cast<std::ptrdiff_t>(std::min(index, roots.size())), this);
 }

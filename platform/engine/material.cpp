@@ -54,7 +54,7 @@ std::optional<Json> ReadJsonFile(const std::filesystem::path& file, const std::s
   try {
     const Json again = Json::parse(text.str());
     (void)again;
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number too large (1e400)
     where = e.what();
   }
   *error = shown + ": not valid JSON: " + where;

@@ -33,21 +33,41 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::AttachedBody() const {
-  for (const Transform* t = &Xform(); t; t = t->Parent())
-    if (Rigidbody* b = t->Owner().GetComponent<Rigidbody>(); b && b->Enabled()) return b;
+  const uint64_t version = GetEngine().HierarchyVersion();
+  if (bodies_version_ != version) {
+    bodies_version_ = version;
+    bodies_up_.clear();
+    for (const Transform* t = &Xform(); t; t = t->Parent())
+      for (const auto& c : t->Owner().Components())
+        if (auto* b = dynamic_cast<Rigidbody*>(c.get())) bodies_up_.push_back(b);
+  }
+  // Each object's first body that is not being destroyed counts, if it is enabled.
+  const GameObject* skip = nullptr;
+  for (Rigidbody* b : bodies_up_) {
+    if (&b->Owner() == skip || b->DestroyPending()) continue;
+    if (b->Enabled()) return b;
+    skip = &b->Owner();
+  }
   return nullptr;
 }
 
 // ---- Shapes ------------------------------------------------------------------------------------
 
+namespace {
+// A centred collider's centre is its object's position, which the transform keeps between changes.
+glm::vec3 WorldCenter(const Transform& t, const glm::vec3& center) {
+  return center == glm::vec3(0.0f) ? t.Position() : t.TransformPoint(center);
+}
+}  // namespace
+
 Obb BoxCollider::WorldBox() const {
   const Transform& t = Xform();
-  return {t.TransformPoint(center), glm::abs(size * t.LossyScale()) * 0.5f, t.Rotation()};
+  return {WorldCenter(t, center), glm::abs(size * t.LossyScale()) * 0.5f, t.Rotation()};
 }
 
 Sphere SphereCollider::WorldSphere() const {
   const Transform& t = Xform();
-  return {t.TransformPoint(center), radius * MaxAbs(t.LossyScale())};
+  return {WorldCenter(t, center), radius * MaxAbs(t.LossyScale())};
 }
 
 bool BoxCollider::Overlaps(const Collider& other) const {

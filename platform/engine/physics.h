@@ -57,6 +57,12 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // The bodies on this object and its parents, nearest first, as found at a hierarchy version:
+  // asked for every collider in every step, and the hierarchy rarely changes.
+  mutable std::vector<Rigidbody*> bodies_up_;
+  mutable uint64_t bodies_version_ = 0;
 };
 
 class BoxCollider final : public Collider {

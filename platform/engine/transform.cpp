@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace engine {
@@ -45,7 +46,10 @@ glm::vec3 EulerFromQuat(const glm::quat& q_in) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(local_rotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { local_rotation_ = QuatFromEuler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  local_rotation_ = QuatFromEuler(degrees);
+  Changed();
+}
 
 glm::mat4 Transform::LocalToWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
@@ -54,23 +58,37 @@ glm::mat4 Transform::LocalToWorld() const {
 }
 
 glm::vec3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+  if (position_at_ != changes_) {
+    world_position_ = parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+    position_at_ = changes_;
+  }
+  return world_position_;
 }
 
 glm::quat Transform::Rotation() const {
-  return parent_ ? parent_->Rotation() * local_rotation_ : local_rotation_;
+  if (rotation_at_ != changes_) {
+    world_rotation_ = parent_ ? parent_->Rotation() * local_rotation_ : local_rotation_;
+    rotation_at_ = changes_;
+  }
+  return world_rotation_;
 }
 
 glm::vec3 Transform::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * local_scale_ : local_scale_;
+  if (scale_at_ != changes_) {
+    world_scale_ = parent_ ? parent_->LossyScale() * local_scale_ : local_scale_;
+    scale_at_ = changes_;
+  }
+  return world_scale_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
   local_position_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Changed();
 }
 
 void Transform::SetRotation(const glm::quat& q) {
   local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+  Changed();
 }
 
 glm::vec3 Transform::EulerAngles() const { return EulerFromQuat(Rotation()); }
@@ -91,6 +109,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 
 void Transform::Rotate(const glm::vec3& degrees) {
   local_rotation_ = glm::normalize(local_rotation_ * QuatFromEuler(degrees));
+  Changed();
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
@@ -106,9 +125,11 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  owner_.GetEngine().NoteHierarchyChange();
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
+  Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool keep_world) {
@@ -120,6 +141,7 @@ void Transform::SetParent(Transform* parent, bool keep_world) {
   const bool was_active = owner_.ActiveInHierarchy();
   DetachFromParent();
   parent_ = parent;
+  Changed();
   if (parent_) parent_->children_.push_back(this);
   if (keep_world) {
     SetPosition(world_pos);
@@ -127,6 +149,7 @@ void Transform::SetParent(Transform* parent, bool keep_world) {
     const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
     auto safe_div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     local_scale_ = {safe_div(world_scale.x, ps.x), safe_div(world_scale.y, ps.y), safe_div(world_scale.z, ps.z)};
+    Changed();
   }
   owner_.OnHierarchyChanged(was_active);
 }
@@ -142,6 +165,7 @@ void Transform::SetSiblingIndex(size_t index) {
     owner_.SetRootIndex(index);
     return;
   }
+  owner_.GetEngine().NoteHierarchyChange();
   auto& s = parent_->children_;
   s.erase(std::find(s.begin(), s.end(), this));
   s.insert(s.begin() + static_cast<std::ptrdiff_t>(std::min(index, s.size())), this);

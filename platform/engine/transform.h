@@ -1,10 +1,12 @@
 // Position, rotation and scale of one game object in its parent's space, and the parent/child links.
-// World values are derived on demand by walking up the parent chain (hierarchies here are shallow,
-// so this is cheaper than keeping caches coherent). Angles are degrees; rotations compose like the
+// World values are derived on demand by walking up the parent chain, and each transform keeps the
+// world position, rotation and scale it last derived until any transform anywhere changes (one
+// count of changes guards them all: physics reads thousands between two changes). Angles are degrees; rotations compose like the
 // usual left-handed game convention: x right, y up, z forward, Euler order z, then x, then y.
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +26,18 @@ class Transform {
   const glm::vec3& LocalPosition() const { return local_position_; }
   const glm::quat& LocalRotation() const { return local_rotation_; }
   const glm::vec3& LocalScale() const { return local_scale_; }
-  void SetLocalPosition(const glm::vec3& p) { local_position_ = p; }
-  void SetLocalRotation(const glm::quat& q) { local_rotation_ = glm::normalize(q); }
-  void SetLocalScale(const glm::vec3& s) { local_scale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    local_position_ = p;
+    Changed();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    local_rotation_ = glm::normalize(q);
+    Changed();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    local_scale_ = s;
+    Changed();
+  }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -76,6 +87,13 @@ class Transform {
   friend class Engine;
   friend class GameObject;
   void DetachFromParent();
+  static void Changed() { ++changes_; }
+
+  static inline uint64_t changes_ = 1;
+  mutable uint64_t position_at_ = 0, rotation_at_ = 0, scale_at_ = 0;  // changes_ when derived
+  mutable glm::vec3 world_position_{0.0f};
+  mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 world_scale_{1.0f};
 
   GameObject& owner_;
   glm::vec3 local_position_{0.0f};

@@ -136,7 +136,8 @@ bool AdSimScheduler::Tick(double now) {
   manual_ = true;
   if (now > manual_now_) manual_now_ = now;
   for (Entry& e : pending_) e.held = false;
-  wake_.notify_all();
+  // Most frames have nothing due: waking the workers only to find that out costs more than the frame.
+  if (NextRunnable() >= 0) wake_.notify_all();
   if (idle_.wait_for(lock, kTickWaitLimit, [this] { return DueWorkDone(); })) return true;
   lock.unlock();
   engine::LogWarning("adsim", "stand-in callbacks did not finish within the frame's wait");

@@ -17,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/firebase.h"
 #include "platform/sim/event_log.h"
@@ -57,6 +58,7 @@ class Worker {
   // (bounded, so a completion that blocks cannot hang the frame).
   void Tick(double now) {
     std::unique_lock lock(mutex_);
+    const bool was_manual = manual_;
     if (!manual_) {
       // Calls made before the first Tick keep the time they had left.
       const double real = RealSeconds();
@@ -67,7 +69,8 @@ class Worker {
     }
     manual_ = true;
     manual_now_ = std::max(manual_now_, now);
-    wake_.notify_all();
+    // Only when there is something to run (or the loop still waits on real time): most frames have not.
+    if (!was_manual || DueLocked()) wake_.notify_all();
     idle_.wait_for(lock, std::chrono::seconds(5), [this] { return stop_ || (!busy_ && !DueLocked()); });
   }
 
@@ -222,6 +225,25 @@ std::string ServerText(const nlohmann::json& v) {
   return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Writing a value out as text recurses once per level of nesting; a deeper member is refused so
+// that a hostile file cannot exhaust the service thread's stack.
+constexpr size_t kMaxValueDepth = 64;
+
+// Levels of arrays and objects in v (0 for a string, number or boolean), counted without recursion.
+size_t NestingDepth(const nlohmann::json& v) {
+  size_t deepest = 0;
+  std::vector<std::pair<const nlohmann::json*, size_t>> pending{{&v, 0}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    if (!node->is_structured()) continue;
+    deepest = std::max(deepest, depth + 1);
+    if (deepest > kMaxValueDepth) break;
+    for (const auto& child : *node) pending.emplace_back(&child, depth + 1);
+  }
+  return deepest;
+}
+
 // The server's answer: its values, or why it has none.
 std::optional<ValueMap> ReadServer(const std::filesystem::path& file, std::string* error) {
   ValueMap values;
@@ -235,7 +257,14 @@ std::optional<ValueMap> ReadServer(const std::filesystem::path& file, std::strin
     *error = "the server's configuration " + file.filename().string() + " is not a JSON object";
     return std::nullopt;
   }
-  for (const auto& [key, value] : doc.items()) values[key] = ServerText(value);
+  for (const auto& [key, value] : doc.items()) {
+    if (NestingDepth(value) > kMaxValueDepth) {
+      *error = "the server's configuration " + file.filename().string() + ": \"" + key + "\" is nested more than " +
+               std::to_string(kMaxValueDepth) + " levels deep";
+      return std::nullopt;
+    }
+    values[key] = ServerText(value);
+  }
   return values;
 }
 

@@ -118,6 +118,12 @@ void ScriptActions::ApplyStep(engine::Engine& engine, const ScriptStep& step) co
   if (it != actions_.end()) it->second.apply(engine, step.step);
 }
 
+std::string ScriptActions::StepAction(const nlohmann::json& step) {
+  for (const auto& [key, v] : step.items())
+    if (key != "at" && key != "x" && key != "y") return key;
+  return "";
+}
+
 std::vector<std::string> ScriptActions::Names() const {
   std::vector<std::string> names;
   for (const auto& [n, a] : actions_) names.push_back(n);
@@ -129,8 +135,16 @@ std::optional<Script> ParseScript(const std::string& text, const ScriptActions& 
     if (error) *error = message;
     return std::nullopt;
   };
-  const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return fail("script is not valid JSON");
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    return fail("script is not valid JSON (at byte " + std::to_string(e.byte) +
+                "); a script is {\"steps\": [{\"at\": seconds, ...}, ...]}");
+  } catch (const json::exception& e) {  // out_of_range: a number too large for a double (1e400)
+    return fail(std::string("script is not valid JSON (") + e.what() +
+                "); a script is {\"steps\": [{\"at\": seconds, ...}, ...]}");
+  }
   if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array())
     return fail("a script is {\"steps\": [{\"at\": seconds, ...}, ...]}");
   for (const auto& [key, v] : doc.items())
@@ -145,7 +159,11 @@ std::optional<Script> ParseScript(const std::string& text, const ScriptActions& 
     std::string action;
     for (const auto& [key, v] : s.items()) {
       if (key == "at" || key == "x" || key == "y") continue;
-      if (!actions.Has(key)) return fail(where + ": unknown action \"" + key + "\"");
+      if (!actions.Has(key)) {
+        std::string known;
+        for (const std::string& n : actions.Names()) known += (known.empty() ? "" : ", ") + n;
+        return fail(where + ": unknown action \"" + key + "\"; the actions are " + known);
+      }
       if (!action.empty()) return fail(where + ": one action per step (\"" + action + "\" and \"" + key + "\")");
       action = key;
     }
@@ -161,9 +179,12 @@ std::optional<Script> ParseScript(const std::string& text, const ScriptActions& 
 }
 
 std::optional<Script> LoadScript(const std::filesystem::path& file, const ScriptActions& actions, std::string* error) {
+  std::error_code ec;
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read script " + file.string();
+  if (!in || std::filesystem::is_directory(file, ec)) {
+    if (error)
+      *error = "--script: cannot read " + file.string() + (std::filesystem::exists(file, ec) ? "" : " (no such file)") +
+               "; use --script FILE with a readable script file";
     return std::nullopt;
   }
   std::stringstream text;

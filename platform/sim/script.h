@@ -41,6 +41,8 @@ class ScriptActions {
   std::string ValidateStep(const std::string& name, const nlohmann::json& step) const;
   void ApplyStep(engine::Engine& engine, const ScriptStep& step) const;
   std::vector<std::string> Names() const;
+  // A step object's action: its one key other than "at", "x" and "y".
+  static std::string StepAction(const nlohmann::json& step);
 
  private:
   struct Action {

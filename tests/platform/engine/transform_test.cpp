@@ -1,6 +1,9 @@
 // Transforms on real game objects: local and world values under a rotated, scaled parent and
 // their round trips, re-parenting with and without keeping the world pose, Euler conventions,
-// path look-ups and sibling order (children and roots).
+// path look-ups and sibling order (children and roots), and world values kept between reads
+// following every kind of change above them.
+#include <functional>
+#include <vector>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
@@ -197,6 +200,52 @@ TEST_F(TransformTest, SiblingOrderCanBeChanged) {
   r2.Xform().SetAsFirstSibling();
   EXPECT_EQ(engine.Roots().front(), &r2);
   EXPECT_EQ(parent.SiblingIndex(), 1u);
+}
+
+// A grandchild's world values are read (and kept), then something above it changes: each kind of
+// change must show in the next read, exactly as a fresh derivation gives it.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+  Transform& grandchild = engine.CreateObject("Grandchild", &child).Xform();
+  Transform& other = engine.CreateObject("Other").Xform();
+  other.SetLocalPosition({10, 0, 0});
+  child.SetLocalPosition({1, 0, 0});
+  grandchild.SetLocalPosition({0, 1, 0});
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const std::vector<Case> cases = {
+      {"parent local position", [&] { parent.SetLocalPosition({4, 0, 0}); }},
+      {"parent local rotation", [&] { parent.SetLocalRotation(QuatFromEuler({0, 0, 90})); }},
+      {"parent local euler angles", [&] { parent.SetLocalEulerAngles({45, 0, 0}); }},
+      {"parent local scale", [&] { parent.SetLocalScale({1, 3, 1}); }},
+      {"parent world position", [&] { parent.SetPosition({-2, 5, 1}); }},
+      {"parent world rotation", [&] { parent.SetRotation(QuatFromEuler({0, 30, 0})); }},
+      {"parent rotate", [&] { parent.Rotate({0, 15, 0}); }},
+      {"parent look at", [&] { parent.LookAt({0, 0, 100}); }},
+      {"child re-parented keeping locals", [&] { child.SetParent(&other, false); }},
+      {"child re-parented keeping the world pose", [&] { child.SetParent(&parent, true); }},
+      {"child made a root", [&] { child.SetParent(nullptr, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    (void)grandchild.Position();
+    (void)grandchild.Rotation();
+    (void)grandchild.LossyScale();
+    c.apply();
+    // The same derivation by hand, through the chain of local values.
+    glm::vec3 p = grandchild.LocalPosition();
+    glm::quat r = grandchild.LocalRotation();
+    glm::vec3 s = grandchild.LocalScale();
+    for (const Transform* t = grandchild.Parent(); t; t = t->Parent()) {
+      p = t->LocalRotation() * (t->LocalScale() * p) + t->LocalPosition();
+      r = t->LocalRotation() * r;
+      s = t->LocalScale() * s;
+    }
+    ExpectNear(grandchild.Position(), p, 1e-5f);
+    ExpectSameRotation(grandchild.Rotation(), r);
+    ExpectNear(grandchild.LossyScale(), s, 1e-6f);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// Frame cost of the shipped game scene in the heaviest level while a line of 50 donuts runs down
+// it (logic only, headless, one core): every machine, hazard and customer of the level present, as a
+// player meets them. The steady bot at full skill steers, as a good player would. Reports the median
+// and p99 frame and the heap allocations per frame, counted by this binary's own operator new. The
+// line is made 50 long as each run starts, then grows and shrinks as the level deals with it; the
+// level restarts when it ends. Relies on the shipped content folder.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "game/core/game_data.h"
+#include "game/core/game_manager.h"
+#include "game/bot/register_bot.h"
+#include "game/register.h"
+#include "game/runner/donut_reference.h"
+#include "monetization/register.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/prefs.h"
+#include "platform/engine/registry.h"
+#include "platform/register.h"
+#include "platform/sim/input_driver.h"
+#include "platform/sim/script.h"
+#include "platform/sim/session.h"
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+}  // namespace
+
+// Counting allocator: every heap allocation of the process goes through here. (g++ cannot see that
+// these deletes pair with the news below.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kLineLength = 50;
+// The catalogue's heaviest level by object count (L18: mixed machines, hazards and the finish).
+constexpr int kHeaviestLevel = 17;
+
+struct Run {
+  std::filesystem::path data;
+  std::unique_ptr<sim::Session> session;
+  std::unique_ptr<sim::InputDriver> bot;
+  sim::ScriptActions actions;
+  double now = 0;
+  std::string error;
+};
+
+void RegisterAll() {
+  static const bool done = [] {
+    auto& registry = engine::ComponentRegistry::Global();
+    platform::RegisterPlatformComponents(registry);
+    monetization::RegisterMonetizationComponents(registry);
+    game::RegisterGameComponents(registry);
+    return true;
+  }();
+  (void)done;
+}
+
+bool Running(engine::Engine& e) {
+  auto* gm = e.FindObjectOfType<game::GameManager>();
+  return gm && !gm->isLevelfinished && gm->GamePlayScreen && gm->GamePlayScreen->ActiveInHierarchy();
+}
+
+// The main donut leads the line's followers.
+size_t LineLength(engine::Engine& e) {
+  auto* line = e.FindObjectOfType<game::DonutReference>();
+  return line ? line->AllObjsToFollow.size() + 1 : 0;
+}
+
+// The bot's input for the next frame.
+void Drive(Run& run) {
+  engine::Engine& e = run.session->GetEngine();
+  for (nlohmann::json& step : run.bot->StepsBefore(e, run.now))
+    run.actions.ApplyStep(e, {run.now, sim::ScriptActions::StepAction(step), step});
+}
+
+bool Step(Run& run) {
+  Drive(run);
+  run.now += kFrame;
+  return run.session->Frame(kFrame, &run.error);
+}
+
+// A launch of an install that accepted the policy and stands at `level`, run until the level is up.
+bool Launch(Run& run, int level) {
+  run.bot.reset();
+  run.session.reset();
+  std::filesystem::remove_all(run.data);
+  std::filesystem::create_directories(run.data);
+  if (auto prefs = engine::Prefs::Open(sim::PrefsFile(run.data), &run.error)) prefs->SetInt("PrivacyPolicy", 1);
+  sim::SessionOptions options;
+  options.data_dir = run.data;
+  options.content_dir = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
+  run.session = sim::Session::Open(options, {}, &run.error);
+  if (!run.session) return false;
+  game::GameData::SetLevelNo(level);
+  if (!run.session->Start(&run.error)) return false;
+  sim::BotRequest request;
+  request.name = "steady";
+  run.bot = game::bot::MakeBotFactory()(request, &run.error);
+  if (!run.bot) return false;
+  run.now = 0;
+  engine::Engine& e = run.session->GetEngine();
+  // Until the bot's first touch has started the run.
+  for (int i = 0; i < 1200 && !Running(e); ++i)
+    if (!Step(run)) return false;
+  if (!Running(e)) {
+    run.error = "the run did not start";
+    return false;
+  }
+  e.FindObjectOfType<game::DonutReference>()->AddCakes(kLineLength - static_cast<int>(LineLength(e)));
+  return true;
+}
+
+
+
+void BM_HeaviestLevelFrame(benchmark::State& state) {
+  RegisterAll();
+  Run run;
+  run.data = std::filesystem::temp_directory_path() / ("level-frame-bench-" + std::to_string(getpid()));
+  if (!Launch(run, kHeaviestLevel)) {
+    state.SkipWithError(run.error.c_str());
+    return;
+  }
+  std::vector<double> frame_us;
+  uint64_t allocations = 0, objects = 0;
+  int restarts = 0;
+  size_t line_sum = 0;
+  for (auto _ : state) {
+    engine::Engine* e = &run.session->GetEngine();
+    if (!Running(*e)) {
+      ++restarts;
+      if (!Launch(run, kHeaviestLevel)) {
+        state.SkipWithError(run.error.c_str());
+        break;
+      }
+      e = &run.session->GetEngine();
+    }
+    line_sum += LineLength(*e);
+    objects = std::max<uint64_t>(objects, e->ObjectCount());
+    Drive(run);
+    run.now += kFrame;
+    const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const auto t0 = std::chrono::steady_clock::now();
+    run.session->Frame(kFrame, &run.error);
+    const auto t1 = std::chrono::steady_clock::now();
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    frame_us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  run.bot.reset();
+  run.session.reset();
+  std::filesystem::remove_all(run.data);
+  if (frame_us.empty()) return;
+  std::sort(frame_us.begin(), frame_us.end());
+  state.counters["median_us"] = frame_us[frame_us.size() / 2];
+  state.counters["p99_us"] = frame_us[std::min(frame_us.size() - 1, frame_us.size() * 99 / 100)];
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frame_us.size());
+  state.counters["objects"] = static_cast<double>(objects);
+  state.counters["restarts"] = restarts;
+  state.counters["mean_line"] = static_cast<double>(line_sum) / static_cast<double>(frame_us.size());
+}
+// 3,000 frames: 50 s of play, the whole level and the start of the next run.
+BENCHMARK(BM_HeaviestLevelFrame)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
