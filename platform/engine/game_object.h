@@ -80,6 +80,12 @@ class GameObject final : public EngineObject {
     CollectInChildren(out, include_inactive);
     return out;
   }
+  // The same into a list the caller keeps (cleared first), for per-frame callers that must not allocate.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool include_inactive = false) const {
+    out.clear();
+    CollectInChildren(out, include_inactive);
+  }
   template <class T>
   T* GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->Parent())
@@ -95,7 +101,8 @@ class GameObject final : public EngineObject {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !active_in_hierarchy_) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
     for (const Transform* child : transform_.Children())
       child->Owner().CollectInChildren(out, include_inactive);
   }

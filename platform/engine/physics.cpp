@@ -94,15 +94,18 @@ std::optional<RayHit> SphereCollider::Raycast(const Ray& ray, float max_distance
 
 void Physics::Step(float dt) {
   Integrate(dt);
-  std::vector<Contact> now;
+  // The step's lists are kept members, so that a steady step allocates nothing.
+  std::vector<Contact>& now = now_scratch_;
+  now.clear();
   FindContacts(now);
 
   // Diff the sorted lists: new pairs enter, kept pairs stay, vanished pairs exit (when both sides
   // are still there and enabled; a side that was switched off or destroyed leaves silently).
-  std::vector<Contact> previous;
+  std::vector<Contact>& previous = previous_scratch_;
   previous.swap(contacts_);
   contacts_ = now;
-  std::vector<std::pair<Contact, int>> calls;
+  std::vector<std::pair<Contact, int>>& calls = calls_scratch_;
+  calls.clear();
   size_t i = 0, j = 0;
   while (i < previous.size() || j < now.size()) {
     if (j == now.size() || (i < previous.size() && previous[i] < now[j])) {
@@ -127,8 +130,9 @@ void Physics::Step(float dt) {
 }
 
 void Physics::Integrate(float dt) {
-  const std::vector<Rigidbody*> bodies = bodies_;
-  for (Rigidbody* body : bodies) {
+  // A copy: a body's move may switch bodies on or off.
+  integrate_scratch_ = bodies_;
+  for (Rigidbody* body : integrate_scratch_) {
     if (body->is_kinematic) continue;
     if (body->use_gravity) body->velocity += gravity * dt;
     const uint32_t c = body->constraints;
@@ -178,11 +182,20 @@ void Physics::Dispatch(Collider& self, Collider& other, int kind) {
   for (GameObject* target : targets) {
     if (!target || !target->ActiveInHierarchy()) continue;
     const Ref<Collider> other_ref(other);
-    std::vector<Ref<Component>> listeners;
+    // Listed first (a call may add or remove components); an object has a few listeners at most,
+    // so they fit in place and a contact costs no allocation.
+    constexpr size_t kInPlace = 8;
+    Ref<Component> in_place[kInPlace];
+    std::vector<Ref<Component>> more;
+    size_t count = 0;
     for (const auto& c : target->Components())
-      if ((c->hooks_ & kHookTriggers) && c->awoken_) listeners.emplace_back(c.get());
-    for (auto& r : listeners) {
-      Component* c = r.Get();
+      if ((c->hooks_ & kHookTriggers) && c->awoken_) {
+        if (count < kInPlace) in_place[count] = Ref<Component>(c.get());
+        else more.emplace_back(c.get());
+        ++count;
+      }
+    for (size_t k = 0; k < count; ++k) {
+      Component* c = (k < kInPlace ? in_place[k] : more[k - kInPlace]).Get();
       if (!c || !other_ref) continue;
       if (kind == kEnter) c->OnTriggerEnter(other);
       else if (kind == kStay) c->OnTriggerStay(other);

@@ -126,6 +126,9 @@ class Physics {
   std::vector<Aabb> bounds_scratch_;
   std::vector<Rigidbody*> bodies_scratch_;
   std::vector<std::pair<uint32_t, uint32_t>> pairs_scratch_;
+  std::vector<Contact> now_scratch_, previous_scratch_;
+  std::vector<std::pair<Contact, int>> calls_scratch_;
+  std::vector<Rigidbody*> integrate_scratch_;
 };
 
 }  // namespace engine

@@ -62,7 +62,8 @@ void Canvas::ApplyScreen() {
 void Canvas::LateUpdate() {
   if (!IsRoot()) return;
   ApplyScreen();
-  for (RectTransform* rt : Owner().GetComponentsInChildren<RectTransform>()) rt->Refresh();
+  Owner().GetComponentsInChildren(rects_);
+  for (RectTransform* rt : rects_) rt->Refresh();
 }
 
 GroupState EffectiveGroupState(const GameObject& object) {

@@ -38,6 +38,9 @@ class Canvas final : public Component {
   void Awake() override { ApplyScreen(); }
   // Lays out every rect under a root canvas, so Transforms read right until the next change.
   void LateUpdate() override;
+
+ private:
+  std::vector<RectTransform*> rects_;  // kept between frames: the lay-out allocates nothing
 };
 
 class CanvasGroup final : public Component {
