@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "game/bot/shown_buttons.h"
 #include "game/bot/track_view.h"
 #include "game/core/game_data.h"  // stored cash and level number, read only
 #include "game/core/game_manager.h"
@@ -55,13 +56,9 @@ int PlainRank(const std::string& name) {
   return 100;
 }
 
-struct ShownButton {
-  engine::GameObject* obj;
-  double x, y;  // the rect's centre, fractions from the top-left
-  bool video;
-};
-
 bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->ActiveInHierarchy(); }
+
+}  // namespace
 
 // Buttons that a tap at their centre would reach, in scene order.
 std::vector<ShownButton> ShownButtons(engine::Engine& engine) {
@@ -84,8 +81,6 @@ std::vector<ShownButton> ShownButtons(engine::Engine& engine) {
   }
   return out;
 }
-
-}  // namespace
 
 BotPlayer::BotPlayer(const BotStyle& style, const sim::BotRequest& request)
     : style_(style), request_(request), skill_(EffectsOfSkill(request.skill)), rng_(request.seed * 0x9E3779B97F4A7C15ull + 17) {}

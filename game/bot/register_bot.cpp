@@ -5,20 +5,22 @@
 
 #include "game/bot/bot_player.h"
 #include "game/bot/bot_style.h"
+#include "game/bot/monkey_player.h"
 
 namespace game::bot {
 
 sim::BotFactory MakeBotFactory() {
   return [](const sim::BotRequest& request, std::string* error) -> std::unique_ptr<sim::InputDriver> {
     const BotStyle* style = FindBotStyle(request.name);
-    if (!style) {
-      if (error) *error = "unknown bot \"" + request.name + "\"; known bots: " + KnownBotStyleNames();
+    if (!style && request.name != kMonkeyBotName) {
+      if (error) *error = "unknown bot \"" + request.name + "\"; known bots: " + KnownBotStyleNames() + ", " + kMonkeyBotName;
       return nullptr;
     }
     if (!(request.skill >= 0.0 && request.skill <= 1.0)) {
       if (error) *error = "--skill takes a number from 0 to 1";
       return nullptr;
     }
+    if (!style) return std::make_unique<MonkeyPlayer>(request);
     return std::make_unique<BotPlayer>(*style, request);
   };
 }

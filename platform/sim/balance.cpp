@@ -274,7 +274,8 @@ int RunBalance(const BalanceOptions& o, const std::filesystem::path& self, std::
   std::error_code ec;
   std::filesystem::create_directories(o.out, ec);
   if (ec) {
-    err << "donut-sim: cannot create " << o.out.string() << ": " << ec.message() << "\n";
+    err << "donut-sim: --out: cannot create the folder " << o.out.string() << " (" << ec.message()
+        << "); use --out DIR with a folder that can be created and written\n";
     return 1;
   }
   const int jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -296,7 +297,7 @@ int RunBalance(const BalanceOptions& o, const std::filesystem::path& self, std::
       std::string error;
       auto prefs = engine::Prefs::Open(PrefsFile(p.dir), &error);
       if (!prefs) {
-        err << "donut-sim: " << error << "\n";
+        err << "donut-sim: --out: " << error << "; use --out DIR with a folder you can write\n";
         return 1;
       }
       // The stored string is the one the game keeps once it has it; the remote one only fills an empty one.
@@ -381,8 +382,15 @@ int RunBalance(const BalanceOptions& o, const std::filesystem::path& self, std::
     run["players"] = list;
     report["runs"].push_back(std::move(run));
   }
-  std::ofstream(o.out / "report.json", std::ios::trunc) << report.dump(1) << "\n";
-  std::ofstream(o.out / "report.html", std::ios::trunc) << ReportHtml(report);
+  for (const auto& [name, text] : {std::pair{"report.json", report.dump(1) + "\n"}, std::pair{"report.html", ReportHtml(report)}}) {
+    std::ofstream file(o.out / name, std::ios::trunc | std::ios::binary);
+    file << text;
+    if (!file.flush()) {
+      err << "donut-sim: --out: cannot write " << (o.out / name).string()
+          << "; use --out DIR with a folder you can write\n";
+      return 1;
+    }
+  }
   out << "donut-sim: " << total << " players, report in " << (o.out / "report.json").string() << " and "
       << (o.out / "report.html").string() << "\n";
   if (broken > 0) {

@@ -22,14 +22,22 @@ bool EventLog::Open(const std::filesystem::path& file, std::string* error) {
   file_.open(file, std::ios::app);
   if (!file_) {
     if (error) *error = "cannot open event log " + file.string();
+    path_.clear();
     return false;
   }
+  path_ = file;
   return true;
 }
 
 void EventLog::Close() {
   std::lock_guard lock(mutex_);
   file_.close();
+  path_.clear();
+}
+
+std::filesystem::path EventLog::File() const {
+  std::lock_guard lock(mutex_);
+  return path_;
 }
 
 void EventLog::SetClock(std::function<double()> clock) {

@@ -36,6 +36,8 @@ class EventLog {
   // Appends to file (a new launch in the same data folder continues the same log).
   bool Open(const std::filesystem::path& file, std::string* error);
   void Close();
+  // The file lines are appended to; empty while none is open.
+  std::filesystem::path File() const;
   // The clock written with each line; the front end points it at the engine's unscaled time.
   // Installed (and read) on the main thread.
   void SetClock(std::function<double()> clock);
@@ -56,6 +58,7 @@ class EventLog {
 
   mutable std::mutex mutex_;
   std::ofstream file_;
+  std::filesystem::path path_;
   std::function<double()> clock_;
   std::thread::id clock_thread_;
   std::atomic<double> last_time_{0.0};

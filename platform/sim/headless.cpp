@@ -1,6 +1,7 @@
 // The headless run loop and the prefs and check commands.
 #include "platform/sim/headless.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -48,13 +49,6 @@ void AddEngineActions(ScriptActions& actions, engine::DebugGui& gui) {
 // A bot plays until it is done; this only bounds a bot that never is.
 constexpr double kBotRunSeconds = 600.0;
 
-// The step's action: its one key other than "at", "x" and "y".
-std::string StepAction(const nlohmann::json& step) {
-  for (const auto& [key, v] : step.items())
-    if (key != "at" && key != "x" && key != "y") return key;
-  return "";
-}
-
 // The step as a script line applied at `now`: replaying it applies it before the same frame,
 // since a run's frame times are computed from the frame count the same way.
 nlohmann::json StepAt(nlohmann::json step, double now) {
@@ -62,6 +56,18 @@ nlohmann::json StepAt(nlohmann::json step, double now) {
   for (auto& [key, v] : step.items())
     if (key != "at") line[key] = v;
   return line;
+}
+
+// "available: a, b" for the NAME.json files of a content folder, for the messages about a missing name.
+std::string NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+  return names.empty() ? "there are none" : "available: " + list;
 }
 
 }  // namespace
@@ -94,15 +100,28 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
     std::string problem = "no bot players are built in";
     if (hooks.make_bot) bot = hooks.make_bot(*options.bot, &problem);
     if (!bot) {
-      err << "donut-sim: " << problem << "\n";
+      err << "donut-sim: --bot: " << problem << "; use --bot NAME with one of them\n";
       return 2;
     }
   }
 
   const std::filesystem::path remote_file = RemoteServerFile(options.content_dir, options.remote);
   if (options.remote != "default" && !std::filesystem::exists(remote_file)) {
-    err << "donut-sim: no remote configuration " << remote_file.string() << "\n";
+    err << "donut-sim: --remote: no remote configuration " << remote_file.string() << " ("
+        << NamesIn(options.content_dir / "remote") << "); use --remote NAME with one of them\n";
     return 2;
+  }
+  // The recording is written at the end; a path that cannot be written is found before the run.
+  if (options.record) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(*options.record, ec);
+    const bool writable = static_cast<bool>(std::ofstream(*options.record, std::ios::app | std::ios::binary));
+    if (!existed) std::filesystem::remove(*options.record, ec);
+    if (!writable) {
+      err << "donut-sim: --record: cannot write " << options.record->string()
+          << "; use --record FILE with a file in a folder you can write\n";
+      return 1;
+    }
   }
 
   std::string error;
@@ -131,7 +150,7 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
   const auto frames = static_cast<int64_t>(std::llround(seconds / options.dt));
   size_t next_step = 0;
   int64_t frame = 0;
-  for (; frame < frames && !eng.QuitRequested() && !(bot && bot->Finished()); ++frame) {
+  for (; frame < frames && !eng.QuitRequested() && !(bot && (bot->Finished() || !bot->Failure().empty())); ++frame) {
     const double now = static_cast<double>(frame) * options.dt;
     while (next_step < script.steps.size() && script.steps[next_step].at <= now + 1e-9) {
       if (options.record) recorded.push_back(StepAt(script.steps[next_step].step, now));
@@ -139,7 +158,7 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
     }
     if (bot) {
       for (nlohmann::json& step : bot->StepsBefore(eng, now)) {
-        ScriptStep applied{now, StepAction(step), step};
+        ScriptStep applied{now, ScriptActions::StepAction(step), step};
         if (std::string problem = actions.ValidateStep(applied.action, step); !problem.empty()) {
           err << "donut-sim: the bot made a bad step " << step.dump() << ": " << problem << "\n";
           code = 1;
@@ -156,6 +175,12 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
       break;
     }
     gui.RunPass(eng);
+  }
+  if (bot && code == 0) {
+    if (const std::string failure = bot->Failure(); !failure.empty()) {
+      err << "donut-sim: " << failure << "\n";
+      code = 1;
+    }
   }
   // No remote-configuration call may still be finishing while the process winds down.
   ResetFirebaseRemote();
@@ -187,6 +212,10 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
 int PrintPrefs(const std::filesystem::path& data_dir, std::ostream& out, std::ostream& err) {
   const auto file = PrefsFile(data_dir);
   std::error_code ec;
+  if (std::filesystem::exists(data_dir, ec) && !std::filesystem::is_directory(data_dir, ec)) {
+    err << "donut-sim: --data " << data_dir.string() << " is not a folder; use --data DIR with an install's folder\n";
+    return 1;
+  }
   if (!std::filesystem::exists(file, ec)) {
     out << "{}\n";  // a fresh install has stored nothing yet
     return 0;
@@ -194,7 +223,7 @@ int PrintPrefs(const std::filesystem::path& data_dir, std::ostream& out, std::os
   std::string error;
   auto prefs = engine::Prefs::Open(file, &error);
   if (!prefs) {
-    err << "donut-sim: " << error << "\n";
+    err << "donut-sim: " << error << "; " << DamagedPrefsAdvice() << "\n";
     return 1;
   }
   // The game's settings at the top level; another namespace's as an object under its name.
@@ -215,6 +244,10 @@ int PrintPrefs(const std::filesystem::path& data_dir, std::ostream& out, std::os
 
 int CheckContent(const std::filesystem::path& content_dir, const RunHooks& hooks, std::ostream& out,
                  std::ostream& err) {
+  if (const std::string missing = MissingContentFolder(content_dir); !missing.empty()) {
+    err << "donut-sim: " << missing << "\n";
+    return 1;
+  }
   engine::ContentLoader content(content_dir);
   AddStandInProfileSections();
   engine::AddDeviceProfileValidator(content);
@@ -232,7 +265,8 @@ int CheckContent(const std::filesystem::path& content_dir, const RunHooks& hooks
     out << "content " << content_dir.string() << ": no problems\n";
     return 0;
   }
-  err << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << " in " << content_dir.string() << "\n";
+  err << "donut-sim: " << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << " in "
+      << content_dir.string() << " (listed above); fix each and run check again\n";
   return 1;
 }
 

@@ -27,6 +27,9 @@ class InputDriver {
   virtual bool Finished() const = 0;
   // What the driver has to say about the run when it ends (one JSON object), or null.
   virtual nlohmann::json Summary() const { return nullptr; }
+  // A broken rule of the game the driver watched for (one line), or "": a non-empty answer ends the
+  // run before the next frame with exit code 1 and this reason.
+  virtual std::string Failure() const { return {}; }
 };
 
 // What `donut-sim run --bot NAME` asks for.

@@ -50,10 +50,21 @@ std::filesystem::path PrefsFile(const std::filesystem::path& data_dir);
 std::filesystem::path EventsFile(const std::filesystem::path& data_dir);
 std::filesystem::path LogFile(const std::filesystem::path& data_dir);
 
+// What a user is told to do about a settings file that was refused (it is always left as it is),
+// and about content with problems.
+std::string DamagedPrefsAdvice();
+std::string CheckAdvice(const std::filesystem::path& content_dir);
+// The message for a profile that LoadDeviceProfile refused with `problem`: a name the content
+// lacks, or a file to fix.
+std::string ProfileProblem(const std::filesystem::path& content_dir, const std::string& name,
+                           const std::string& problem);
+// Empty when content_dir is a folder; else the message that it is missing.
+std::string MissingContentFolder(const std::filesystem::path& content_dir);
+
 class Session {
  public:
-  // Reads the profile, creates the data folder, opens the settings, the log and the event log,
-  // opens the content and builds the engine (profile applied, hooks.on_engine_ready called). Null
+  // Reads the profile, opens the content, creates the data folder, opens the settings, the log and
+  // the event log, and builds the engine (profile applied, hooks.on_engine_ready called). Null
   // with the problem in *error when any of it fails: a runtime failure (exit code 1) for a front end,
   // which prefixes its own name to the message.
   static std::unique_ptr<Session> Open(const SessionOptions& options, const RunHooks& hooks, std::string* error);
