@@ -10,7 +10,8 @@
 #include "game/core/game_data.h"  // stored cash and visible level, read only
 #include "game/core/game_manager.h"
 #include "game/runner/fixed_touch_field.h"
-#include "game/ui/show_rewarded_ad.h"
+#include "monetization/analytics/analytics_manager.h"  // the placement of a paid reward
+#include "monetization/hub/ads_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_system.h"
 #include "platform/engine/game_object.h"
@@ -32,9 +33,6 @@ bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->Acti
 
 // Looks for rewarded videos put up this often (frames); the journals are walked under a lock.
 constexpr int kVideoLookFrames = 6;
-// Finds new rewarded buttons this often (frames); a reward comes well after its video is asked for,
-// and each video asked for triggers a look at once.
-constexpr int kButtonLookFrames = 60;
 // Pressing the quit dialog's yes ends the launch: it is done, but rarely.
 constexpr double kQuitChance = 0.02;
 
@@ -81,7 +79,7 @@ void MonkeyPlayer::Note(const char* kind, json fields, double now) {
   checker_.Line(judged);
 }
 
-void MonkeyPlayer::Begin(engine::Engine& engine, double now) {
+void MonkeyPlayer::Begin(double now) {
   begun_ = true;
   // The earlier launches on this folder, as far as they were logged.
   const std::filesystem::path history = sim::EventLog::Instance().File();
@@ -94,7 +92,7 @@ void MonkeyPlayer::Begin(engine::Engine& engine, double now) {
   for (sim::AdNetworkSim* network : {&sim::AdNetworkSim::Admob(), &sim::AdNetworkSim::Max()})
     for (bool displayed : {true, false}) videos_seen_[slot++] = VideoRequests(*network, displayed);
   Note("launch", StoredValues(), now);
-  ListenToRewardButtons(engine);
+  ListenToHub();
   next_ads_ = now + Uniform(1, 6);
   next_online_ = now + Uniform(8, 40);
 }
@@ -103,34 +101,25 @@ int MonkeyPlayer::VideoRequests(sim::AdNetworkSim& network, bool displayed) {
   return network.Count(displayed ? "show" : "show_rejected", sim::SimAdFormat::Rewarded);
 }
 
-void MonkeyPlayer::WatchVideos(engine::Engine& engine, double now, bool force) {
+void MonkeyPlayer::WatchVideos(double now, bool force) {
   if (!force && frames_ % kVideoLookFrames != 0) return;
-  bool any = false;
   size_t slot = 0;
   for (sim::AdNetworkSim* network : {&sim::AdNetworkSim::Admob(), &sim::AdNetworkSim::Max()}) {
     for (bool displayed : {true, false}) {
       // The journals only grow: each new record is one more request to show a video.
-      for (const int count = VideoRequests(*network, displayed); videos_seen_[slot] < count; ++videos_seen_[slot]) {
+      for (const int count = VideoRequests(*network, displayed); videos_seen_[slot] < count; ++videos_seen_[slot])
         Note("video_shown", {{"network", network->Name()}, {"outcome", displayed ? "shown" : "display_failed"}}, now);
-        any = true;
-      }
       ++slot;
     }
   }
-  if (any) ListenToRewardButtons(engine);
 }
 
-void MonkeyPlayer::ListenToRewardButtons(engine::Engine& engine) {
-  std::erase_if(listened_, [](const engine::Ref<ShowRewardedAd>& r) { return !r; });
-  for (ShowRewardedAd* button : engine.FindObjectsOfType<ShowRewardedAd>(/*include_inactive=*/true)) {
-    const bool known = std::any_of(listened_.begin(), listened_.end(),
-                                   [button](const engine::Ref<ShowRewardedAd>& r) { return r.Get() == button; });
-    if (known) continue;
-    listened_.emplace_back(button);
-    button->Rewarded().Add([paid = paid_, placement = button->Placement()] {
-      paid->placements.push_back(placement);
-    });
-  }
+void MonkeyPlayer::ListenToHub() {
+  // Every reward goes through the hub, whichever button, panel or game action asked for the video.
+  monetization::AdsManager* hub = monetization::AdsManager::Instance();
+  if (!hub || listened_hub_.Get() == hub) return;
+  listened_hub_ = engine::Ref<monetization::AdsManager>(hub);
+  hub->RewardPaid().Add([paid = paid_] { paid->placements.push_back(monetization::AnalyticsManager::PlacementName()); });
 }
 
 void MonkeyPlayer::WatchLevel(GameManager* gm, double now) {
@@ -153,15 +142,15 @@ std::vector<json> MonkeyPlayer::StepsBefore(engine::Engine& engine, double now) 
   now_ = now;
   std::vector<json> out;
   if (finished_ || !checker_.Ok()) return out;
-  if (!begun_) Begin(engine, now);
+  if (!begun_) Begin(now);
   ++frames_;
 
   checker_.Sample(GameData::Coins(), GameData::VisibleLevelId(), now);
   const bool paid = !paid_->placements.empty();
-  WatchVideos(engine, now, /*force=*/paid);
+  WatchVideos(now, /*force=*/paid);
   for (const std::string& placement : std::exchange(paid_->placements, {}))
     Note("reward_paid", {{"placement", placement}}, now);
-  if (frames_ % kButtonLookFrames == 0) ListenToRewardButtons(engine);
+  ListenToHub();
 
   GameManager* gm = engine.FindObjectOfType<GameManager>();
   WatchLevel(gm, now);

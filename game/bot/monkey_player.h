@@ -4,7 +4,7 @@
 // order, the user closing early or watching to the end) and flips the connection. All input goes
 // out as script steps. Meanwhile it keeps the soak rules (soak_check.h): every frame it samples the
 // stored cash and visible level, it notes rewarded videos opening (the ad networks' journals) and
-// rewards the game pays (the rewarded buttons' listeners) as "Soak" lines in the event log, and it
+// rewards the ads hub pays (whoever asked for the video) as "Soak" lines in the event log, and it
 // judges the data folder's earlier launches from that log at its start. A broken rule ends the run
 // (Failure()). Limits: --levels counts starts of play in this launch; a replay of its recording
 // has the input but not its "Soak" lines.
@@ -29,8 +29,11 @@ class AdNetworkSim;
 
 namespace game {
 class GameManager;
-class ShowRewardedAd;
 }  // namespace game
+
+namespace monetization {
+class AdsManager;
+}
 
 namespace game::bot {
 
@@ -46,19 +49,19 @@ class MonkeyPlayer final : public sim::InputDriver {
   const SoakChecker& Checker() const { return checker_; }
 
  private:
-  // Rewards paid since the last look, filled by the buttons' listeners (which may outlive this).
+  // Rewards paid since the last look, filled by the hub's listener (which may outlive this).
   struct Paid {
     std::vector<std::string> placements;
   };
 
-  void Begin(engine::Engine& engine, double now);
+  void Begin(double now);
   // Writes a "Soak" line to the event log and judges it.
   void Note(const char* kind, nlohmann::json fields, double now);
   nlohmann::json StoredValues() const;
   // Requests recorded in a network's journal: put up on screen, or refused (a display failure).
   static int VideoRequests(sim::AdNetworkSim& network, bool displayed);
-  void WatchVideos(engine::Engine& engine, double now, bool force);
-  void ListenToRewardButtons(engine::Engine& engine);
+  void WatchVideos(double now, bool force);
+  void ListenToHub();
   void WatchLevel(GameManager* gm, double now);
   void Play(engine::Engine& engine, std::vector<nlohmann::json>& out);
   void UseScreen(engine::Engine& engine, GameManager* gm, double now, std::vector<nlohmann::json>& out);
@@ -78,7 +81,7 @@ class MonkeyPlayer final : public sim::InputDriver {
   int videos_seen_[4] = {0, 0, 0, 0};
   int frames_ = 0;
   std::shared_ptr<Paid> paid_ = std::make_shared<Paid>();
-  std::vector<engine::Ref<ShowRewardedAd>> listened_;
+  engine::Ref<monetization::AdsManager> listened_hub_;
 
   // Levels.
   bool started_ = false;  // the field's started flag at the last look

@@ -337,7 +337,10 @@ void AdsManager::InvokeReward() {
   // finds nothing pending.
   std::function<void()> reward = std::move(OnRewardComplete);
   OnRewardComplete = nullptr;
-  if (reward) reward();
+  if (!reward) return;
+  const engine::Ref<AdsManager> self(this);
+  reward();
+  if (self) reward_paid_.Invoke();  // the action may have ended the hub's scene
 }
 
 bool AdsManager::HasInterstitial() {

@@ -15,6 +15,7 @@
 #include "monetization/hub/ad_network_base.h"
 #include "monetization/hub/ads_remote_settings.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/object.h"
 
 namespace engine {
@@ -76,6 +77,8 @@ class AdsManager final : public engine::Component {
 
   // The caller's reward action of the rewarded video in progress.
   std::function<void()> OnRewardComplete;
+  // Raised after each reward action ran, whoever asked for the video (soak checks count payouts).
+  engine::Event<>& RewardPaid() { return reward_paid_; }
 
   // Pacing timers: no ad of the kind while the clock is not past them.
   float InterstitialTimer = 0;  // scaled game time
@@ -185,6 +188,7 @@ class AdsManager final : public engine::Component {
   bool flag = false;  // InitializeMax has run
   std::function<void()> on_max_banner_loaded_;
   std::function<void()> on_max_banner_failed_;
+  engine::Event<> reward_paid_;
   ThreadDispatcher Dispatcher;
   MethodInvoker invoker;
 

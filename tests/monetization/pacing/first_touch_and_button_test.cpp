@@ -74,6 +74,8 @@ class RewardedButtonTest : public PacingTest {
 
 TEST_F(RewardedButtonTest, RewardRaisesTheEditorCallsOnce) {
   max_->rewarded_ready = true;
+  int hub_payouts = 0;
+  hub_->RewardPaid().Add([&] { ++hub_payouts; });
   Button().CallRewardedAd();
   EXPECT_EQ(max_->Count("ShowRewardedAd"), 1);
   EXPECT_EQ(AnalyticsManager::PlacementName(), "GamePlay_Magnet");
@@ -81,6 +83,7 @@ TEST_F(RewardedButtonTest, RewardRaisesTheEditorCallsOnce) {
   hub_->InvokeReward();
   hub_->InvokeReward();
   EXPECT_EQ(Paid(), 1);
+  EXPECT_EQ(hub_payouts, 1) << "the hub tells of the one payout, not of the duplicate grant";
 }
 
 TEST_F(RewardedButtonTest, NoVideoMeansAToastAndNoReward) {
