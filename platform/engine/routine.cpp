@@ -1,6 +1,8 @@
 // The routine promise's awaiters and the scheduler that advances routines each frame.
 #include <algorithm>
 #include <cstdio>
+#include <new>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/routine_scheduler.h"
@@ -13,7 +15,63 @@ namespace {
 // a microsecond of slack keeps a 0.5 s wait at 30 frames instead of 31.
 constexpr double kWaitSlack = 1e-6;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+// Freed coroutine frames by size class (64-byte steps up to 2 KiB; larger ones use the heap).
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kPooledFrameMax = 2048;
+size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+
+struct FramePool;
+// The pool's state on this thread, readable after the pool itself is gone (frames freed late at
+// thread exit go straight back to the heap): 0 not made yet, 1 alive, 2 gone.
+thread_local int t_frame_pool_state = 0;
+struct FramePool {
+  std::vector<void*> free[kPooledFrameMax / kFrameGrain + 1];
+  FramePool() { t_frame_pool_state = 1; }
+  ~FramePool() {
+    t_frame_pool_state = 2;
+    for (auto& list : free)
+      for (void* p : list) ::operator delete(p);
+  }
+};
+FramePool& Frames() {
+  thread_local FramePool pool;
+  return pool;
+}
+
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  if (!kPoolFrames || size > kPooledFrameMax || t_frame_pool_state == 2) return ::operator new(size);
+  std::vector<void*>& list = Frames().free[FrameClass(size)];
+  if (list.empty()) return ::operator new(FrameClass(size) * kFrameGrain);
+  void* frame = list.back();
+  list.pop_back();
+  return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  if (!kPoolFrames || size > kPooledFrameMax || t_frame_pool_state != 1) {
+    ::operator delete(frame);
+    return;
+  }
+  try {
+    Frames().free[FrameClass(size)].push_back(frame);
+  } catch (...) {
+    ::operator delete(frame);  // no room to keep it
+  }
+}
 
 bool RoutineHandle::Running() const { return scheduler_ && scheduler_->Running(id_); }
 
@@ -99,7 +157,13 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) { retur
 
 RoutineHandle RoutineScheduler::Start(Routine::Handle h, Component* owner, uint64_t parent) {
   if (!h) return {};
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry;
+  if (spare_entries_.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(spare_entries_.back());
+    spare_entries_.pop_back();
+  }
   entry->handle = h;
   entry->owner = owner;
   entry->id = next_id_++;
@@ -107,7 +171,15 @@ RoutineHandle RoutineScheduler::Start(Routine::Handle h, Component* owner, uint6
   h.promise().scheduler = this;
   h.promise().id = entry->id;
   Entry& e = *entry;
-  by_id_[e.id] = &e;
+  if (spare_ids_.empty()) {
+    by_id_[e.id] = &e;
+  } else {
+    auto node = std::move(spare_ids_.back());
+    spare_ids_.pop_back();
+    node.key() = e.id;
+    node.mapped() = &e;
+    by_id_.insert(std::move(node));
+  }
   entries_.push_back(std::move(entry));
   ++depth_;
   Resume(e);
@@ -204,14 +276,19 @@ void RoutineScheduler::Sweep() {
   bool any = false;
   for (auto& e : entries_) {
     if (!e->stopped || e->running) continue;
-    by_id_.erase(e->id);
+    if (auto node = by_id_.extract(e->id)) spare_ids_.push_back(std::move(node));
     e->handle.destroy();
     e->handle = {};
     any = true;
   }
-  if (any)
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->handle; }),
-                   entries_.end());
+  // Dead entries are kept for the next starts (with their map nodes above): no allocation per routine.
+  if (!any) return;
+  for (auto& e : entries_)
+    if (!e->handle) {
+      *e = Entry{};
+      spare_entries_.push_back(std::move(e));
+    }
+  entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
 }
 
 }  // namespace engine

@@ -56,6 +56,11 @@ class Routine {
     std::function<bool()> condition;
     uint64_t waits_for = 0;
 
+    // Frames come from a per-thread pool by size: a routine per pickup or burst costs no allocation
+    // once the pool has warmed up (sanitizer builds allocate each, to keep use-after-free checks).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

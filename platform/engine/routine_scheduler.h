@@ -54,6 +54,8 @@ class RoutineScheduler {
   uint64_t next_id_ = 1;
   std::vector<std::unique_ptr<Entry>> entries_;  // start order
   std::unordered_map<uint64_t, Entry*> by_id_;
+  std::vector<std::unique_ptr<Entry>> spare_entries_;
+  std::vector<std::unordered_map<uint64_t, Entry*>::node_type> spare_ids_;
   int depth_ = 0;  // nested Step/Start calls; sweeping waits for the outermost
 };
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/donuts/machine_activator.h"
@@ -20,6 +20,8 @@
 
 namespace game::machine_test {
 namespace {
+
+using testing_support::AllocationCounter;
 
 // Frames of 1/64 s: a stroke's eight steps of 1/8 then add up exactly.
 constexpr float kTick = 1.0f / 64;

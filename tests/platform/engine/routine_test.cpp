@@ -1,6 +1,7 @@
 // Timed routines driven through real frames: when each kind of wait resumes (scaled, unscaled, with
 // the time scale at 0), nested and awaited routines, stopping, and how routines end with their
-// component or object. Routines record "what@frame" lines so each case checks the resume frame.
+// component or object, and that starting routines in a steady game allocates nothing. Routines
+// record "what@frame" lines so each case checks the resume frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "support/allocation_counter.h"
 #include "tests/platform/engine/engine_test_support.h"
 
 namespace engine::core_test {
@@ -285,6 +287,42 @@ TEST_F(RoutineTest, RoutinesAdvanceAfterUpdateAndBeforeLateUpdate) {
   r.StartRoutine(Ticker("tick"));
   Frames(1);
   EXPECT_EQ(Take(), (Log{"R.Awake", "R.OnEnable", "tick@0", "R.Start", "R.Update", "tick@1", "R.LateUpdate"}));
+}
+
+Routine CountAfter(int frames, int* done) {
+  for (int i = 0; i < frames; ++i) co_await NextFrame{};
+  co_await Seconds{0.02f};
+  ++*done;
+}
+
+Routine CountNested(int* done) {
+  co_await CountAfter(1, done);
+  ++*done;
+}
+
+// Routines of a pickup or a burst start and end all the time; once the same kinds have run
+// before, their frames, scheduler entries and id slots are reused.
+TEST_F(RoutineTest, StartingRoutinesOfKindsSeenBeforeAllocatesNothing) {
+  if (!testing_support::AllocationCounter::Available())
+    GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+  int done = 0;
+  auto round = [&] {
+    for (int i = 0; i < 20; ++i) {
+      host.StartRoutine(CountAfter(i % 3, &done));
+      host.StartRoutine(CountNested(&done));
+    }
+    Frames(10);
+  };
+  round();  // warm-up: the pools and lists grow to their size
+  ASSERT_EQ(done, 60);
+  int64_t allocations = 0;
+  {
+    testing_support::AllocationCounter count;
+    round();
+    allocations = count.Count();
+  }
+  EXPECT_EQ(done, 120);
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The counting global operator new/delete behind AllocationCounter. Counting is per thread and only
 // while some counter is alive on it. Under AddressSanitizer the operators are left to the
 // sanitizer (it checks new/delete pairing across the whole binary) and counting is unavailable.
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 
 #include <cstdlib>
 #include <new>
@@ -51,11 +51,11 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #endif
 
-namespace game::machine_test {
+namespace testing_support {
 
 bool AllocationCounter::Available() { return DONUT_COUNT_ALLOCATIONS != 0; }
 AllocationCounter::AllocationCounter() : start_(allocations) { ++counters_alive; }
 AllocationCounter::~AllocationCounter() { --counters_alive; }
 int64_t AllocationCounter::Count() const { return allocations - start_; }
 
-}  // namespace game::machine_test
+}  // namespace testing_support

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-namespace game::machine_test {
+namespace testing_support {
 
 class AllocationCounter {
  public:
@@ -23,4 +23,4 @@ class AllocationCounter {
   int64_t start_;
 };
 
-}  // namespace game::machine_test
+}  // namespace testing_support

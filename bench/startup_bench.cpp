@@ -1,0 +1,103 @@
+// Launch cost of donut-sim as a user meets it: wall time from process start until the game scene
+// and its level are ready on an install that accepted the policy (the splash's frames included),
+// and the peak resident memory of a whole level run by the steady bot (what `/usr/bin/time -v`
+// reports as the maximum resident set, read here from the child's rusage). Relies on the donut-sim
+// binary next to this benchmark's build.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/prefs.h"
+#include "platform/sim/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game scene and its level are up after the 2 s splash and the level's load (frames at 60/s).
+constexpr const char* kGameReadySeconds = "2.1";
+
+fs::path Sim() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "donut-sim"; }
+
+fs::path AcceptedInstall(const std::string& name) {
+  const fs::path data = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+  fs::remove_all(data);
+  fs::create_directories(data);
+  if (auto prefs = engine::Prefs::Open(sim::PrefsFile(data), nullptr)) prefs->SetInt("PrivacyPolicy", 1);
+  return data;
+}
+
+// Runs donut-sim with args (output discarded); its exit status and peak resident set in KiB.
+struct Child {
+  int status = -1;
+  long max_rss_kib = 0;
+};
+Child RunSim(const std::vector<std::string>& args) {
+  std::vector<std::string> argv_text = {Sim().string()};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Child child;
+  rusage usage{};
+  if (pid > 0 && wait4(pid, &child.status, 0, &usage) == pid) child.max_rss_kib = usage.ru_maxrss;
+  return child;
+}
+
+void BM_StartToGameScene(benchmark::State& state) {
+  const fs::path data = AcceptedInstall("startup-bench");
+  const std::vector<std::string> args = {"run", "--data", data.string(), "--seconds", kGameReadySeconds,
+                                         "--clock", "2026-03-02T10:00"};
+  RunSim(args);  // first launch: the install's first-run set-up is not what a start costs
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const Child child = RunSim(args);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (child.status != 0) {
+      state.SkipWithError("donut-sim failed");
+      break;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  fs::remove_all(data);
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+}
+BENCHMARK(BM_StartToGameScene)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LevelRunPeakMemory(benchmark::State& state) {
+  long peak = 0;
+  for (auto _ : state) {
+    const fs::path data = AcceptedInstall("memory-bench");
+    const Child child = RunSim({"run", "--data", data.string(), "--bot", "steady", "--skill", "1", "--levels", "1",
+                                "--clock", "2026-03-02T10:00"});
+    fs::remove_all(data);
+    if (child.status != 0) {
+      state.SkipWithError("donut-sim failed");
+      break;
+    }
+    peak = std::max(peak, child.max_rss_kib);
+  }
+  state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_LevelRunPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
