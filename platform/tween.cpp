@@ -26,8 +26,9 @@ class TweenRunner final : public engine::Component {
   void Update() override {
     const engine::Time& time = GetEngine().GetTime();
     // A copy, so that callbacks may add and kill tweens; new ones wait for the next frame anyway.
-    const std::vector<std::shared_ptr<Core>> batch = tweens;
-    for (const auto& c : batch) {
+    // Kept between frames: the copy reuses its room instead of allocating every frame.
+    batch_ = tweens;
+    for (const auto& c : batch_) {
       if (c->killed || c->paused || c->parent || c->created_frame >= time.frame_count) continue;
       if (!c->TargetsAlive()) {
         c->Drop();
@@ -36,7 +37,11 @@ class TweenRunner final : public engine::Component {
       c->Advance(c->unscaled ? time.unscaled_delta_time : time.delta_time);
     }
     std::erase_if(tweens, [](const std::shared_ptr<Core>& c) { return c->killed; });
+    batch_.clear();  // the cores go with their tweens, not a frame later
   }
+
+ private:
+  std::vector<std::shared_ptr<Core>> batch_;
 };
 
 engine::Ref<TweenRunner>& RunnerSlot() {

@@ -111,10 +111,16 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool include_inactive = false) const {
     std::vector<T*> out;
+    FindObjectsOfType(out, include_inactive);
+    return out;
+  }
+  // The same into a list the caller keeps (cleared first), for per-frame callers that must not allocate.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool include_inactive = false) const {
+    out.clear();
     for (const Found& f : AllOfType(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); }))
       if (!f.component->destroy_pending_ && (include_inactive || f.component->Owner().ActiveInHierarchy()))
         out.push_back(static_cast<T*>(f.as_type));
-    return out;
   }
   // Called by objects and transforms whenever the hierarchy's shape or order changes.
   void NoteHierarchyChange() { ++hierarchy_version_; }

@@ -2,6 +2,7 @@
 #include "platform/engine/event_system.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -19,7 +20,9 @@ Ref<EventSystem> g_current;
 bool DrawnSortOrder(const GameObject& object, int& sort_order) {
   Canvas* nearest = nullptr;
   for (const Transform* t = &object.Xform(); t; t = t->Parent())
-    for (Canvas* c : t->Owner().GetComponents<Canvas>()) {
+    for (const auto& component : t->Owner().Components()) {
+      auto* c = dynamic_cast<Canvas*>(component.get());
+      if (!c || c->DestroyPending()) continue;
       if (!c->Enabled()) return false;
       if (!nearest) nearest = c;
     }
@@ -39,11 +42,20 @@ bool HasPointerHandler(const GameObject& object) {
 template <class Fn>
 void Deliver(GameObject* object, Fn&& fn) {
   if (!object || !object->ActiveInHierarchy()) return;
-  std::vector<Ref<Component>> targets;
+  // Listed first; an object has a few handlers at most, so they fit in place (no allocation).
+  constexpr size_t kInPlace = 8;
+  Ref<Component> in_place[kInPlace];
+  std::vector<Ref<Component>> more;
+  size_t count = 0;
   for (const auto& c : object->Components())
-    if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) targets.emplace_back(c.get());
-  for (auto& r : targets)
-    if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) fn(*dynamic_cast<PointerHandler*>(c));
+    if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) {
+      if (count < kInPlace) in_place[count] = Ref<Component>(c.get());
+      else more.emplace_back(c.get());
+      ++count;
+    }
+  for (size_t i = 0; i < count; ++i)
+    if (Component* c = (i < kInPlace ? in_place[i] : more[i - kInPlace]).Get(); c && c->IsActiveAndEnabled())
+      fn(*dynamic_cast<PointerHandler*>(c));
 }
 
 }  // namespace
@@ -67,31 +79,40 @@ void EventSystem::OnDisable() {
 
 void EventSystem::Update() {
   if (g_current.Get() != this) return;
-  const std::vector<PointerEvent> events = GetEngine().GetInput().FrameEvents();
-  const Ref<EventSystem> self(this);  // a handler may load a scene at once, taking this with it
-  for (const PointerEvent& e : events)
-    if (self) Process(e);
+  // The input's own list: it changes only when the next frame begins, and it is the engine's, so it
+  // outlives this system when a handler loads a scene at once and takes this with it.
+  const std::vector<PointerEvent>& events = GetEngine().GetInput().FrameEvents();
+  const Ref<EventSystem> self(this);
+  for (size_t i = 0; i < events.size() && self; ++i) Process(events[i]);
 }
 
-std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen_point) {
-  struct Hit {
-    Graphic* graphic;
-    int sort_order;
-    size_t order;
-  };
-  std::vector<Hit> hits;
+template <class Fn>
+void EventSystem::ForEachHit(glm::vec2 screen_point, Fn&& fn) {
   // Found in hierarchy pre-order across the roots: the order graphics draw in.
-  const std::vector<Graphic*> graphics = GetEngine().FindObjectsOfType<Graphic>();
-  for (size_t i = 0; i < graphics.size(); ++i) {
-    Graphic* g = graphics[i];
+  GetEngine().FindObjectsOfType(graphics_);
+  for (size_t i = 0; i < graphics_.size(); ++i) {
+    Graphic* g = graphics_[i];
     int sort_order = 0;
     if (!g->Enabled() || !g->raycast_target || !DrawnSortOrder(g->Owner(), sort_order)) continue;
     if (!EffectiveGroupState(g->Owner()).blocks_raycasts || !g->HitTest(screen_point)) continue;
-    hits.push_back({g, sort_order, i});
+    fn(g, sort_order, i);
   }
-  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-    return a.sort_order != b.sort_order ? a.sort_order > b.sort_order : a.order > b.order;
-  });
+}
+
+namespace {
+struct Hit {
+  Graphic* graphic;
+  int sort_order;
+  size_t order;
+  // Drawn later, so on top: a higher sort order, then later in the hierarchy.
+  bool Above(const Hit& o) const { return sort_order != o.sort_order ? sort_order > o.sort_order : order > o.order; }
+};
+}  // namespace
+
+std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen_point) {
+  std::vector<Hit> hits;
+  ForEachHit(screen_point, [&](Graphic* g, int sort_order, size_t order) { hits.push_back({g, sort_order, order}); });
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.Above(b); });
   std::vector<Graphic*> out;
   out.reserve(hits.size());
   for (const Hit& h : hits) out.push_back(h.graphic);
@@ -99,8 +120,13 @@ std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen_point) {
 }
 
 Graphic* EventSystem::Raycast(glm::vec2 screen_point) {
-  const std::vector<Graphic*> hits = RaycastAll(screen_point);
-  return hits.empty() ? nullptr : hits.front();
+  // The topmost hit alone: no list to build and sort for every pointer event.
+  std::optional<Hit> top;
+  ForEachHit(screen_point, [&](Graphic* g, int sort_order, size_t order) {
+    const Hit hit{g, sort_order, order};
+    if (!top || hit.Above(*top)) top = hit;
+  });
+  return top ? top->graphic : nullptr;
 }
 
 GameObject* EventSystem::HandlerObject(GameObject* from) {

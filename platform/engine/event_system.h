@@ -64,7 +64,12 @@ class EventSystem final : public Component {
     Ref<Graphic> graphic;
     glm::vec2 last{0};
   };
+  // Calls fn(graphic, sort_order, hierarchy_order) for each graphic taking pointers at the point.
+  template <class Fn>
+  void ForEachHit(glm::vec2 screen_point, Fn&& fn);
+
   std::map<int, Press> presses_;
+  std::vector<Graphic*> graphics_;  // kept between raycasts: a pointer event allocates nothing
   bool has_position_ = false;
   glm::vec2 last_position_{0};
   Ref<GameObject> last_click_;

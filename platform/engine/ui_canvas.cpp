@@ -70,8 +70,10 @@ GroupState EffectiveGroupState(const GameObject& object) {
   GroupState state;
   for (const Transform* t = &object.Xform(); t; t = t->Parent()) {
     bool stop = false;
-    for (const CanvasGroup* g : t->Owner().GetComponents<CanvasGroup>()) {
-      if (!g->Enabled()) continue;
+    // Walked in place (no list per object): every raycast asks this of every graphic.
+    for (const auto& component : t->Owner().Components()) {
+      const auto* g = dynamic_cast<const CanvasGroup*>(component.get());
+      if (!g || g->DestroyPending() || !g->Enabled()) continue;
       state.alpha *= g->alpha;
       state.interactable = state.interactable && g->interactable;
       state.blocks_raycasts = state.blocks_raycasts && g->blocks_raycasts;
