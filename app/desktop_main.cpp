@@ -7,20 +7,13 @@
 #include <vector>
 
 #include "game/register.h"
-#include "monetization/register.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/options.h"
 #include "platform/engine/registry.h"
-#include "platform/register.h"
 
 namespace {
 
-void RegisterAll() {
-  auto& registry = engine::ComponentRegistry::Global();
-  platform::RegisterPlatformComponents(registry);
-  monetization::RegisterMonetizationComponents(registry);
-  game::RegisterGameComponents(registry);
-}
+void RegisterAll() { game::RegisterAllComponents(engine::ComponentRegistry::Global()); }
 
 }  // namespace
 

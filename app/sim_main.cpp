@@ -15,11 +15,9 @@
 
 #include "game/bot/register_bot.h"
 #include "game/register.h"
-#include "monetization/register.h"
 #include "platform/engine/content_loader.h"  // balance checks the content before it starts players
 #include "platform/engine/device_profile.h"  // and the profile they would all run
 #include "platform/engine/registry.h"
-#include "platform/register.h"
 #include "platform/sim/balance.h"
 #include "platform/sim/headless.h"
 #include "platform/sim/session.h"  // the advice shared with the run
@@ -128,12 +126,7 @@ int CheckFlag(std::string_view command, const std::vector<std::string_view>& arg
   return 0;
 }
 
-void RegisterAll() {
-  auto& registry = engine::ComponentRegistry::Global();
-  platform::RegisterPlatformComponents(registry);
-  monetization::RegisterMonetizationComponents(registry);
-  game::RegisterGameComponents(registry);
-}
+void RegisterAll() { game::RegisterAllComponents(engine::ComponentRegistry::Global()); }
 
 // Every player would fail the same way on content that does not open or a profile that does not
 // load, so balance refuses both before it starts any.

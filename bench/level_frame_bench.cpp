@@ -21,11 +21,9 @@
 #include "game/bot/register_bot.h"
 #include "game/register.h"
 #include "game/runner/donut_reference.h"
-#include "monetization/register.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/registry.h"
-#include "platform/register.h"
 #include "platform/sim/input_driver.h"
 #include "platform/sim/script.h"
 #include "platform/sim/session.h"
@@ -69,13 +67,7 @@ struct Run {
 };
 
 void RegisterAll() {
-  static const bool done = [] {
-    auto& registry = engine::ComponentRegistry::Global();
-    platform::RegisterPlatformComponents(registry);
-    monetization::RegisterMonetizationComponents(registry);
-    game::RegisterGameComponents(registry);
-    return true;
-  }();
+  static const bool done = (game::RegisterAllComponents(engine::ComponentRegistry::Global()), true);
   (void)done;
 }
 

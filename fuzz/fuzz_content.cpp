@@ -7,10 +7,8 @@
 #include <string>
 
 #include "game/register.h"
-#include "monetization/register.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/log.h"
-#include "platform/register.h"
 
 namespace {
 
@@ -21,10 +19,7 @@ std::filesystem::path Workspace() {
     std::filesystem::copy(DONUT_CONTENT_DIR "/templates", d / "templates",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
     std::ofstream(d / "build.json") << R"({"scenes": ["scenes/fuzz.json"]})";
-    auto& registry = engine::ComponentRegistry::Global();
-    platform::RegisterPlatformComponents(registry);
-    monetization::RegisterMonetizationComponents(registry);
-    game::RegisterGameComponents(registry);
+    game::RegisterAllComponents(engine::ComponentRegistry::Global());
     engine::LogOptions quiet;
     quiet.to_stderr = false;
     engine::SetLogOptions(quiet);

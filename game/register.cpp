@@ -16,7 +16,9 @@
 #include "game/shop/register_shop.h"
 #include "game/ui/register_ui.h"
 #include "game/upgrades/register_upgrades.h"
+#include "monetization/register.h"
 #include "platform/engine/registry.h"
+#include "platform/register.h"
 
 namespace game {
 
@@ -39,6 +41,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterRewardComponents(registry);
   // The level flow's ad calls and the ad countdown's gameplay seam.
   InstallAdHooks();
+}
+
+void RegisterAllComponents(engine::ComponentRegistry& registry) {
+  platform::RegisterPlatformComponents(registry);
+  monetization::RegisterMonetizationComponents(registry);
+  RegisterGameComponents(registry);
 }
 
 }  // namespace game

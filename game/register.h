@@ -8,5 +8,8 @@ class ComponentRegistry;
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry);
+// Every type the shipped content may hold: the platform's, the package's and the game's (the front
+// ends, benchmarks and the tests that load real scenes).
+void RegisterAllComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

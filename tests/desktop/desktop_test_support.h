@@ -9,21 +9,13 @@
 #include <string>
 
 #include "game/register.h"
-#include "monetization/register.h"
 #include "platform/engine/registry.h"
-#include "platform/register.h"
 #include "support/run_sim.h"
 
 namespace desktop_test {
 
 inline void RegisterGameOnce() {
-  static const bool done = [] {
-    auto& registry = engine::ComponentRegistry::Global();
-    platform::RegisterPlatformComponents(registry);
-    monetization::RegisterMonetizationComponents(registry);
-    game::RegisterGameComponents(registry);
-    return true;
-  }();
+  static const bool done = (game::RegisterAllComponents(engine::ComponentRegistry::Global()), true);
   (void)done;
 }
 

@@ -2,9 +2,7 @@
 // filled once per test process, for tests that load real scenes.
 #pragma once
 #include "game/register.h"
-#include "monetization/register.h"
 #include "platform/engine/registry.h"
-#include "platform/register.h"
 
 namespace testing_support {
 
@@ -12,9 +10,7 @@ inline engine::ComponentRegistry& GameRegistry() {
   static engine::ComponentRegistry registry;
   static bool filled = false;
   if (!filled) {
-    platform::RegisterPlatformComponents(registry);
-    monetization::RegisterMonetizationComponents(registry);
-    game::RegisterGameComponents(registry);
+    game::RegisterAllComponents(registry);
     filled = true;
   }
   return registry;

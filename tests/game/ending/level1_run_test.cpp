@@ -10,12 +10,10 @@
 #include <sstream>
 
 #include "game/register.h"
-#include "monetization/register.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/registry.h"
-#include "platform/register.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/headless.h"
 #include "support/temp_dir.h"
@@ -38,13 +36,7 @@ class CounterProbe final : public engine::Component {
 };
 
 TEST(Level1Run, TheScriptedRunEndsLevelOneWithItsOutcomeStored) {
-  static const bool registered = [] {
-    auto& registry = engine::ComponentRegistry::Global();
-    platform::RegisterPlatformComponents(registry);
-    monetization::RegisterMonetizationComponents(registry);
-    RegisterGameComponents(registry);
-    return true;
-  }();
+  static const bool registered = (RegisterAllComponents(engine::ComponentRegistry::Global()), true);
   (void)registered;
   testing_support::TempDir dir;
   sim::RunOptions options;

@@ -10,11 +10,9 @@
 #include "game/register.h"
 #include "game/runner/player_movement.h"
 #include "game/runner/runner_hooks.h"
-#include "monetization/register.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/registry.h"
-#include "platform/register.h"
 #include "platform/sim/headless.h"
 #include "support/run_sim.h"  // the splash of an accepted install
 #include "support/temp_dir.h"
@@ -39,13 +37,7 @@ class RunnerProbe final : public engine::Component {
 };
 
 void RegisterGameOnce() {
-  static const bool done = [] {
-    auto& registry = engine::ComponentRegistry::Global();
-    platform::RegisterPlatformComponents(registry);
-    monetization::RegisterMonetizationComponents(registry);
-    RegisterGameComponents(registry);
-    return true;
-  }();
+  static const bool done = (RegisterAllComponents(engine::ComponentRegistry::Global()), true);
   (void)done;
 }
 
