@@ -45,13 +45,13 @@ constexpr const char* kUsage =
     "     a missing or bad --script file\n";
 
 // The options of each command and the shape of their values, for the messages.
-struct OptionSpec {
+struct KnownOption {
   std::string_view command;
   std::string_view flag;
   std::string_view value;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"run", "--data", "DIR"},          {"run", "--content", "DIR"},
     {"run", "--seed", "N"},            {"run", "--script", "FILE"},
     {"run", "--seconds", "S"},         {"run", "--dt", "S"},
@@ -67,15 +67,15 @@ constexpr OptionSpec kOptions[] = {
     {"balance", "--dt", "S"},          {"balance", "--profile", "NAME"},
 };
 
-const OptionSpec* FindOption(std::string_view command, std::string_view flag) {
-  for (const OptionSpec& o : kOptions)
+const KnownOption* FindOption(std::string_view command, std::string_view flag) {
+  for (const KnownOption& o : kOptions)
     if (o.command == command && o.flag == flag) return &o;
   return nullptr;
 }
 
 std::string OptionsOf(std::string_view command) {
   std::string list;
-  for (const OptionSpec& o : kOptions)
+  for (const KnownOption& o : kOptions)
     if (o.command == command) list += (list.empty() ? "" : ", ") + std::string(o.flag);
   return list;
 }
@@ -116,13 +116,13 @@ int CheckFlag(std::string_view command, const std::vector<std::string_view>& arg
   if (flag.substr(0, 2) != "--")
     return Usage("unexpected argument \"" + std::string(flag) + "\" for " + std::string(command) +
                  "; every value follows its option, as in --data DIR");
-  const OptionSpec* spec = FindOption(command, flag);
-  if (!spec)
+  const KnownOption* known = FindOption(command, flag);
+  if (!known)
     return Usage("unknown option " + std::string(flag) + " for " + std::string(command) + "; its options are " +
                  OptionsOf(command));
   if (i + 1 >= args.size())
     return Usage("missing value for " + std::string(flag) + "; write it as " + std::string(flag) + " " +
-                 std::string(spec->value));
+                 std::string(known->value));
   return 0;
 }
 

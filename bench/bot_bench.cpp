@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
+
 namespace {
 
 void BotLevels(benchmark::State& state, int levels_per_launch) {
-  const std::filesystem::path sim = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "donut-sim";
+  const std::filesystem::path sim = bench::SimBinary();
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("bot-bench-" + std::to_string(getpid()));
   int64_t levels = 0;
   for (auto _ : state) {

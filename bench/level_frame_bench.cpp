@@ -12,17 +12,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/bot/register_bot.h"
 #include "game/register.h"
 #include "game/runner/donut_reference.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/prefs.h"
 #include "platform/engine/registry.h"
 #include "platform/sim/input_driver.h"
 #include "platform/sim/script.h"
@@ -99,9 +98,7 @@ bool Step(Run& run) {
 bool Launch(Run& run, int level) {
   run.bot.reset();
   run.session.reset();
-  std::filesystem::remove_all(run.data);
-  std::filesystem::create_directories(run.data);
-  if (auto prefs = engine::Prefs::Open(sim::PrefsFile(run.data), &run.error)) prefs->SetInt("PrivacyPolicy", 1);
+  run.data = bench::AcceptedInstall("level-frame-bench", &run.error);
   sim::SessionOptions options;
   options.data_dir = run.data;
   options.content_dir = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
@@ -131,7 +128,6 @@ bool Launch(Run& run, int level) {
 void BM_HeaviestLevelFrame(benchmark::State& state) {
   RegisterAll();
   Run run;
-  run.data = std::filesystem::temp_directory_path() / ("level-frame-bench-" + std::to_string(getpid()));
   if (!Launch(run, kHeaviestLevel)) {
     state.SkipWithError(run.error.c_str());
     return;

@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/prefs.h"
-#include "platform/sim/session.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -24,15 +23,7 @@ namespace fs = std::filesystem;
 // The game scene and its level are up after the 2 s splash and the level's load (frames at 60/s).
 constexpr const char* kGameReadySeconds = "2.1";
 
-fs::path Sim() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "donut-sim"; }
-
-fs::path AcceptedInstall(const std::string& name) {
-  const fs::path data = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
-  fs::remove_all(data);
-  fs::create_directories(data);
-  if (auto prefs = engine::Prefs::Open(sim::PrefsFile(data), nullptr)) prefs->SetInt("PrivacyPolicy", 1);
-  return data;
-}
+using bench::AcceptedInstall;
 
 // Runs donut-sim with args (output discarded); its exit status and peak resident set in KiB.
 struct Child {
@@ -40,7 +31,7 @@ struct Child {
   long max_rss_kib = 0;
 };
 Child RunSim(const std::vector<std::string>& args) {
-  std::vector<std::string> argv_text = {Sim().string()};
+  std::vector<std::string> argv_text = {bench::SimBinary().string()};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argv_text) argv.push_back(a.data());

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/in_place_list.h"
 #include "platform/engine/log.h"
 #include "platform/engine/pointer.h"
 #include "platform/engine/ui_canvas.h"
@@ -42,20 +43,12 @@ bool HasPointerHandler(const GameObject& object) {
 template <class Fn>
 void Deliver(GameObject* object, Fn&& fn) {
   if (!object || !object->ActiveInHierarchy()) return;
-  // Listed first; an object has a few handlers at most, so they fit in place (no allocation).
-  constexpr size_t kInPlace = 8;
-  Ref<Component> in_place[kInPlace];
-  std::vector<Ref<Component>> more;
-  size_t count = 0;
+  // Listed first: a handler may add or remove components.
+  InPlaceList<Ref<Component>, 8> targets;
   for (const auto& c : object->Components())
-    if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) {
-      if (count < kInPlace) in_place[count] = Ref<Component>(c.get());
-      else more.emplace_back(c.get());
-      ++count;
-    }
-  for (size_t i = 0; i < count; ++i)
-    if (Component* c = (i < kInPlace ? in_place[i] : more[i - kInPlace]).Get(); c && c->IsActiveAndEnabled())
-      fn(*dynamic_cast<PointerHandler*>(c));
+    if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) targets.push_back(Ref<Component>(c.get()));
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (Component* c = targets[i].Get(); c && c->IsActiveAndEnabled()) fn(*dynamic_cast<PointerHandler*>(c));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/in_place_list.h"
 
 namespace engine {
 namespace {
@@ -182,20 +183,12 @@ void Physics::Dispatch(Collider& self, Collider& other, int kind) {
   for (GameObject* target : targets) {
     if (!target || !target->ActiveInHierarchy()) continue;
     const Ref<Collider> other_ref(other);
-    // Listed first (a call may add or remove components); an object has a few listeners at most,
-    // so they fit in place and a contact costs no allocation.
-    constexpr size_t kInPlace = 8;
-    Ref<Component> in_place[kInPlace];
-    std::vector<Ref<Component>> more;
-    size_t count = 0;
+    // Listed first: a call may add or remove components.
+    InPlaceList<Ref<Component>, 8> listeners;
     for (const auto& c : target->Components())
-      if ((c->hooks_ & kHookTriggers) && c->awoken_) {
-        if (count < kInPlace) in_place[count] = Ref<Component>(c.get());
-        else more.emplace_back(c.get());
-        ++count;
-      }
-    for (size_t k = 0; k < count; ++k) {
-      Component* c = (k < kInPlace ? in_place[k] : more[k - kInPlace]).Get();
+      if ((c->hooks_ & kHookTriggers) && c->awoken_) listeners.push_back(Ref<Component>(c.get()));
+    for (size_t k = 0; k < listeners.size(); ++k) {
+      Component* c = listeners[k].Get();
       if (!c || !other_ref) continue;
       if (kind == kEnter) c->OnTriggerEnter(other);
       else if (kind == kStay) c->OnTriggerStay(other);

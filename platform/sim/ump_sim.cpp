@@ -93,6 +93,14 @@ void FailLocked(State& s, ump::Completion done, const char* kind, int code, std:
   AnswerLocked(s, std::move(done), ump::FormError{code, std::move(message)});
 }
 
+// Under the state's mutex: the form goes up; its completion waits for the user's answer.
+void ShowFormLocked(State& s, ConsentFormKind kind, ump::Completion done, const char* event) {
+  s.form = kind;
+  s.form_done = std::move(done);
+  s.form_since = s.now;
+  RecordLocked(s, event);
+}
+
 bool DebugRegionApplies(const ump::RequestParameters& p, const std::string& device_id) {
   if (!p.debug_settings || p.debug_settings->geography == ump::DebugGeography::Disabled) return false;
   const auto& ids = p.debug_settings->test_device_hashed_ids;
@@ -134,11 +142,7 @@ void HandleLocked(State& s, Call& call, const engine::Device& device) {
         return FailLocked(s, std::move(call.done), "form_failed", 4, "Simulated consent form failure.");
       if (s.form != ConsentFormKind::None)
         return FailLocked(s, std::move(call.done), "form_failed", 6, "A form is already shown.");
-      s.form = ConsentFormKind::Consent;
-      s.form_done = std::move(call.done);
-      s.form_since = s.now;
-      RecordLocked(s, "form_shown");
-      return;
+      return ShowFormLocked(s, ConsentFormKind::Consent, std::move(call.done), "form_shown");
     case Call::Kind::PrivacyForm:
       if (s.settings.fail == ConsentFailMode::PrivacyOptions)
         return FailLocked(s, std::move(call.done), "privacy_failed", 5, "Simulated privacy options form failure.");
@@ -146,11 +150,7 @@ void HandleLocked(State& s, Call& call, const engine::Device& device) {
         return FailLocked(s, std::move(call.done), "privacy_failed", 7, "Privacy options form is not required.");
       if (s.form != ConsentFormKind::None)
         return FailLocked(s, std::move(call.done), "privacy_failed", 6, "A form is already shown.");
-      s.form = ConsentFormKind::PrivacyOptions;
-      s.form_done = std::move(call.done);
-      s.form_since = s.now;
-      RecordLocked(s, "privacy_shown");
-      return;
+      return ShowFormLocked(s, ConsentFormKind::PrivacyOptions, std::move(call.done), "privacy_shown");
   }
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "monetization/core/ad_constants.h"
 #include "platform/engine/prefs.h"
 
 namespace testing_support {
@@ -51,7 +52,7 @@ inline bool AcceptedInstall(const std::filesystem::path& data_dir) {
   std::filesystem::create_directories(data_dir);
   auto prefs = engine::Prefs::Open(data_dir / "prefs.db", nullptr);
   if (!prefs) return false;
-  prefs->SetInt("PrivacyPolicy", 1);
+  prefs->SetInt(monetization::AdConstants::kPrivacyPolicyKey, 1);
   return true;
 }
 

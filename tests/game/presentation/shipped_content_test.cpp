@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "monetization/core/ad_constants.h"
 #include "feedback_scene.h"
 #include "game/presentation/particle_manager.h"
 #include "game/presentation/sound_manager.h"
@@ -68,7 +69,7 @@ TEST_F(ShippedContentTest, EveryParticleTypeHasARowWhoseEffectIsAOneShotSystem) 
 
 TEST_F(ShippedContentTest, TheSplashScenesManagersServeTheGameScene) {
   std::string error;
-  engine.GetPrefs().SetInt("PrivacyPolicy", 1);  // accepted at an earlier launch
+  engine.GetPrefs().SetInt(monetization::AdConstants::kPrivacyPolicyKey, 1);  // accepted at an earlier launch
   ASSERT_TRUE(engine.LoadSceneNow(0, &error)) << error;
   engine.Frame(kFrame);
   SoundManager* sound = SoundManager::Instance();

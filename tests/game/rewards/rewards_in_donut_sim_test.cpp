@@ -3,6 +3,7 @@
 // clock script step moves the day inside one run, and malformed clock input is refused.
 #include <gtest/gtest.h>
 
+#include "monetization/core/ad_constants.h"
 #include "platform/engine/prefs.h"
 #include "support/run_sim.h"
 #include "support/temp_dir.h"
@@ -34,7 +35,7 @@ class RewardsInDonutSim : public ::testing::Test {
     std::string error;
     auto prefs = engine::Prefs::Open(dir_.Path() / "data" / "prefs.db", &error);
     ASSERT_NE(prefs, nullptr) << error;
-    prefs->SetInt("PrivacyPolicy", 1);
+    prefs->SetInt(monetization::AdConstants::kPrivacyPolicyKey, 1);
   }
   std::string OpenAndClaim(double at) {
     return R"({"at": )" + std::to_string(at) + R"(, "click": ")" + kDaily + R"("}, {"at": )" + std::to_string(at + 0.7) +
