@@ -21,9 +21,6 @@ glm::vec3 ClampHalf(const glm::vec3& h) { return glm::max(h, glm::vec3(0.0f)); }
 
 float ClampRadius(float r) { return r > 0.0f ? r : 0.0f; }
 
-// The three box axes in world space, as columns.
-glm::mat3 Axes(const Obb& b) { return glm::mat3_cast(UnitRotation(b.rotation)); }
-
 // center -/+ extent, each rounded one step outward so rounding never shrinks the bounds.
 Aabb OutwardBounds(const glm::vec3& center, const glm::vec3& extent) {
   Aabb out{center - extent, center + extent};
@@ -51,9 +48,16 @@ std::optional<glm::vec3> UnitDirection(const glm::vec3& d) {
   return scaled / std::sqrt(glm::dot(scaled, scaled));
 }
 
-Aabb BoundsOf(const Obb& b) {
-  const glm::mat3 axes = Axes(b);
-  const glm::vec3 h = ClampHalf(b.half_extents);
+BoxFrame FrameOf(const Obb& b) {
+  const glm::quat rotation = UnitRotation(b.rotation);
+  return {b.center, ClampHalf(b.half_extents), rotation, glm::mat3_cast(rotation)};
+}
+
+Aabb BoundsOf(const Obb& b) { return BoundsOf(FrameOf(b)); }
+
+Aabb BoundsOf(const BoxFrame& b) {
+  const glm::mat3& axes = b.axes;
+  const glm::vec3& h = b.half_extents;
   // The same bias as the box-box test, so boxes that test as touching keep overlapping bounds.
   const glm::vec3 extent = glm::abs(axes[0]) * h.x + glm::abs(axes[1]) * h.y + glm::abs(axes[2]) * h.z +
                            kAxisBias * (h.x + h.y + h.z);
@@ -62,11 +66,13 @@ Aabb BoundsOf(const Obb& b) {
 
 Aabb BoundsOf(const Sphere& s) { return OutwardBounds(s.center, glm::vec3(ClampRadius(s.radius))); }
 
-bool Overlaps(const Obb& a, const Obb& b) {
-  const glm::mat3 axes_a = Axes(a);
-  const glm::mat3 axes_b = Axes(b);
-  const glm::vec3 ea = ClampHalf(a.half_extents);
-  const glm::vec3 eb = ClampHalf(b.half_extents);
+bool Overlaps(const Obb& a, const Obb& b) { return Overlaps(FrameOf(a), FrameOf(b)); }
+
+bool Overlaps(const BoxFrame& a, const BoxFrame& b) {
+  const glm::mat3& axes_a = a.axes;
+  const glm::mat3& axes_b = b.axes;
+  const glm::vec3& ea = a.half_extents;
+  const glm::vec3& eb = b.half_extents;
 
   // r[i][j] expresses b's axis j in a's frame.
   float r[3][3];
@@ -105,10 +111,11 @@ bool Overlaps(const Obb& a, const Obb& b) {
   return true;
 }
 
-bool Overlaps(const Obb& a, const Sphere& s) {
-  const glm::quat rot = UnitRotation(a.rotation);
-  const glm::vec3 h = ClampHalf(a.half_extents);
-  const glm::vec3 local = glm::conjugate(rot) * (s.center - a.center);
+bool Overlaps(const Obb& a, const Sphere& s) { return Overlaps(FrameOf(a), s); }
+
+bool Overlaps(const BoxFrame& a, const Sphere& s) {
+  const glm::vec3& h = a.half_extents;
+  const glm::vec3 local = glm::conjugate(a.rotation) * (s.center - a.center);
   const glm::vec3 gap = local - glm::clamp(local, -h, h);
   const float r = ClampRadius(s.radius);
   return glm::dot(gap, gap) <= r * r;

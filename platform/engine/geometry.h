@@ -36,13 +36,27 @@ struct Sphere {
   float radius = 0.5f;
 };
 
+// An Obb with its rotation made unit length, its axes worked out and its half extents clamped:
+// for a box met by many tests, such as a collider in a physics step. The queries below give the
+// same results for a box and for its frame.
+struct BoxFrame {
+  glm::vec3 center{0};
+  glm::vec3 half_extents{0.5f};
+  glm::quat rotation{1, 0, 0, 0};
+  glm::mat3 axes{1.0f};  // the box axes in world space, as columns
+};
+BoxFrame FrameOf(const Obb& b);
+
 // Rounded outward by a hair, so shapes that test as touching never drop out of a broad phase.
 Aabb BoundsOf(const Obb& b);
+Aabb BoundsOf(const BoxFrame& b);
 Aabb BoundsOf(const Sphere& s);
 
 // Exact separating-axis test over the 15 candidate axes; stays correct for parallel edges.
 bool Overlaps(const Obb& a, const Obb& b);
+bool Overlaps(const BoxFrame& a, const BoxFrame& b);
 bool Overlaps(const Obb& a, const Sphere& s);
+bool Overlaps(const BoxFrame& a, const Sphere& s);
 bool Overlaps(const Sphere& a, const Sphere& b);
 
 // The direction need not be normalised; a zero-length one never hits.

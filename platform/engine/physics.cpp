@@ -71,18 +71,6 @@ Sphere SphereCollider::WorldSphere() const {
   return {WorldCenter(t, center), radius * MaxAbs(t.LossyScale())};
 }
 
-bool BoxCollider::Overlaps(const Collider& other) const {
-  if (auto* b = dynamic_cast<const BoxCollider*>(&other)) return engine::Overlaps(WorldBox(), b->WorldBox());
-  if (auto* s = dynamic_cast<const SphereCollider*>(&other)) return engine::Overlaps(WorldBox(), s->WorldSphere());
-  return false;
-}
-
-bool SphereCollider::Overlaps(const Collider& other) const {
-  if (auto* b = dynamic_cast<const BoxCollider*>(&other)) return engine::Overlaps(b->WorldBox(), WorldSphere());
-  if (auto* s = dynamic_cast<const SphereCollider*>(&other)) return engine::Overlaps(WorldSphere(), s->WorldSphere());
-  return false;
-}
-
 std::optional<RayHit> BoxCollider::Raycast(const Ray& ray, float max_distance) const {
   return Intersect(ray, WorldBox(), max_distance);
 }
@@ -152,11 +140,13 @@ void Physics::Integrate(float dt) {
 }
 
 void Physics::FindContacts(std::vector<Contact>& out) {
-  // Bounds and bodies once per collider and step, not once per candidate pair.
+  // Shapes, bounds and bodies once per collider and step, not once per candidate pair.
+  shapes_scratch_.clear();
   bounds_scratch_.clear();
   bodies_scratch_.clear();
   for (Collider* c : colliders_) {
-    bounds_scratch_.push_back(c->WorldBounds());
+    shapes_scratch_.push_back(c->Shape());
+    bounds_scratch_.push_back(shapes_scratch_.back().Bounds());
     bodies_scratch_.push_back(c->AttachedBody());
   }
   sweep_.FindPairs(bounds_scratch_, pairs_scratch_);
@@ -169,7 +159,7 @@ void Physics::FindContacts(std::vector<Contact>& out) {
     if (!body_a && !body_b) continue;
     if (body_a && body_a == body_b) continue;  // parts of one body do not touch each other
     if (&a->Owner() == &b->Owner()) continue;
-    if (!a->Overlaps(*b)) continue;
+    if (!shapes_scratch_[ia].Overlaps(shapes_scratch_[ib])) continue;
     if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
     out.push_back({a->InstanceId(), b->InstanceId(), Ref<Collider>(a), Ref<Collider>(b)});
   }
@@ -220,11 +210,9 @@ std::optional<RaycastHit> Physics::Raycast(glm::vec3 origin, glm::vec3 direction
 
 std::vector<Collider*> Physics::OverlapSphere(glm::vec3 center, float radius) const {
   std::vector<Collider*> out;
-  const Sphere s{center, radius};
-  for (Collider* c : colliders_) {
-    if (auto* b = dynamic_cast<BoxCollider*>(c); b && Overlaps(b->WorldBox(), s)) out.push_back(c);
-    if (auto* sc = dynamic_cast<SphereCollider*>(c); sc && Overlaps(sc->WorldSphere(), s)) out.push_back(c);
-  }
+  const WorldShape sphere{false, {}, {center, radius}};
+  for (Collider* c : colliders_)
+    if (c->Shape().Overlaps(sphere)) out.push_back(c);
   return out;
 }
 

@@ -44,6 +44,19 @@ class Rigidbody final : public Component {
   void OnDisable() override;
 };
 
+// A collider's shape in world space, as one physics step sees it: worked out once per collider
+// and step, then met by every candidate pair.
+struct WorldShape {
+  bool is_box = true;
+  BoxFrame box;
+  Sphere sphere;
+  Aabb Bounds() const { return is_box ? BoundsOf(box) : BoundsOf(sphere); }
+  bool Overlaps(const WorldShape& o) const {
+    if (is_box) return o.is_box ? engine::Overlaps(box, o.box) : engine::Overlaps(box, o.sphere);
+    return o.is_box ? engine::Overlaps(o.box, sphere) : engine::Overlaps(sphere, o.sphere);
+  }
+};
+
 class Collider : public Component {
  public:
   bool is_trigger = false;
@@ -51,8 +64,9 @@ class Collider : public Component {
 
   // The body this collider moves with: on its object or the nearest parent; null when static.
   Rigidbody* AttachedBody() const;
-  virtual Aabb WorldBounds() const = 0;
-  virtual bool Overlaps(const Collider& other) const = 0;
+  virtual WorldShape Shape() const = 0;
+  Aabb WorldBounds() const { return Shape().Bounds(); }
+  bool Overlaps(const Collider& other) const { return Shape().Overlaps(other.Shape()); }
   virtual std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const = 0;
 
   void OnEnable() override;
@@ -69,8 +83,7 @@ class BoxCollider final : public Collider {
  public:
   glm::vec3 size{1.0f};
   Obb WorldBox() const;
-  Aabb WorldBounds() const override { return BoundsOf(WorldBox()); }
-  bool Overlaps(const Collider& other) const override;
+  WorldShape Shape() const override { return {true, FrameOf(WorldBox()), {}}; }
   std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const override;
 };
 
@@ -78,8 +91,7 @@ class SphereCollider final : public Collider {
  public:
   float radius = 0.5f;
   Sphere WorldSphere() const;
-  Aabb WorldBounds() const override { return BoundsOf(WorldSphere()); }
-  bool Overlaps(const Collider& other) const override;
+  WorldShape Shape() const override { return {false, {}, WorldSphere()}; }
   std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const override;
 };
 
@@ -123,6 +135,7 @@ class Physics {
   std::vector<Rigidbody*> bodies_;
   std::vector<Contact> contacts_;  // current contacts, sorted
   SweepAndPrune sweep_;
+  std::vector<WorldShape> shapes_scratch_;
   std::vector<Aabb> bounds_scratch_;
   std::vector<Rigidbody*> bodies_scratch_;
   std::vector<std::pair<uint32_t, uint32_t>> pairs_scratch_;
