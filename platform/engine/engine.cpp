@@ -404,6 +404,7 @@ void Engine::DestroyComponentNow(Component& c) {
   if (c.awoken_) c.OnDestroy();
   routines_.StopAllOf(&c);
   UnlinkAll({&c});
+  if (Queried(c)) c.owner_->AddQueriedBelow(-1);
   auto& comps = c.owner_->components_;
   comps.erase(std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; }));
   NoteHierarchyChange();
@@ -434,18 +435,31 @@ const std::vector<Engine::Found>& Engine::AllOfType(const std::type_info& type, 
     type_queries_.push_back({cast, {}});
     matches_.clear();  // they do not know the new query
     queries_version_ = 0;
+    // Every object's count, detached ones too, is made again for the larger set of queries.
+    for (const auto& o : objects_) o->queried_below_ = 0;
+    for (const auto& o : objects_)
+      for (const auto& c : o->Components())
+        if (Queried(*c)) o->AddQueriedBelow(1);
   }
   if (queries_version_ == hierarchy_version_) return type_queries_[it->second].found;
   queries_version_ = hierarchy_version_;
   for (TypeQuery& q : type_queries_) q.found.clear();
-  // Depth first, each object before its children, as the component queries of objects walk.
+  // Depth first, each object before its children, as the component queries of objects walk; a
+  // subtree without a queried component is passed over.
   auto collect = [&](auto& self, const GameObject& object) -> void {
-    for (const auto& c : object.Components())
-      for (const QueryMatch& m : MatchesOf(*c))
+    uint32_t here = 0;
+    for (const auto& c : object.Components()) {
+      const std::vector<QueryMatch>& matches = MatchesOf(*c);
+      here += matches.empty() ? 0 : 1;
+      for (const QueryMatch& m : matches)
         type_queries_[m.query].found.push_back({c.get(), reinterpret_cast<char*>(c.get()) + m.offset});
-    for (const Transform* child : object.Xform().Children()) self(self, child->Owner());
+    }
+    if (object.queried_below_ == here) return;
+    for (const Transform* child : object.Xform().Children())
+      if (child->Owner().queried_below_) self(self, child->Owner());
   };
-  for (const GameObject* r : roots_) collect(collect, *r);
+  for (const GameObject* r : roots_)
+    if (r->queried_below_) collect(collect, *r);
   return type_queries_[it->second].found;
 }
 

@@ -99,12 +99,6 @@ class Engine {
   GameObject* Find(std::string_view path, bool include_inactive = false) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   GameObject* FindWithTag(std::string_view tag) const;
-  template <class T>
-  T* FindObjectOfType(bool include_inactive = false) const {
-    for (GameObject* r : roots_)
-      if (T* t = r->GetComponentInChildren<T>(include_inactive)) return t;
-    return nullptr;
-  }
   // In hierarchy order. Each type's full list is kept until the hierarchy next changes (an object
   // or component made or destroyed, a parent or sibling order changed), so a query made every frame
   // costs a filter on the active and destroyed flags, not a walk of the scene.
@@ -118,9 +112,15 @@ class Engine {
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out, bool include_inactive = false) const {
     out.clear();
-    for (const Found& f : AllOfType(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); }))
-      if (!f.component->destroy_pending_ && (include_inactive || f.component->Owner().ActiveInHierarchy()))
-        out.push_back(static_cast<T*>(f.as_type));
+    for (const Found& f : AllOfType<T>())
+      if (Listed(f, include_inactive)) out.push_back(static_cast<T*>(f.as_type));
+  }
+  // The first of them.
+  template <class T>
+  T* FindObjectOfType(bool include_inactive = false) const {
+    for (const Found& f : AllOfType<T>())
+      if (Listed(f, include_inactive)) return static_cast<T*>(f.as_type);
+    return nullptr;
   }
   // Called by objects and transforms whenever the hierarchy's shape or order changes.
   void NoteHierarchyChange() { ++hierarchy_version_; }
@@ -210,6 +210,13 @@ class Engine {
   // Every component (inactive and pending ones too) that cast finds. When the hierarchy has moved
   // on, one walk of the scene refreshes every type asked for so far.
   const std::vector<Found>& AllOfType(const std::type_info& type, void* (*cast)(Component&)) const;
+  template <class T>
+  const std::vector<Found>& AllOfType() const {
+    return AllOfType(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); });
+  }
+  static bool Listed(const Found& f, bool include_inactive) {
+    return !f.component->destroy_pending_ && (include_inactive || f.component->Owner().ActiveInHierarchy());
+  }
   // Per most-derived component type: the queries it answers, with the offset of the queried type
   // in it (fixed for a complete type), so a walk needs no cast.
   struct QueryMatch {
@@ -217,6 +224,7 @@ class Engine {
     std::ptrdiff_t offset;
   };
   const std::vector<QueryMatch>& MatchesOf(Component& c) const;
+  bool Queried(Component& c) const { return !MatchesOf(c).empty(); }
   void SwitchScene(int build_index);
   void Broadcast(const std::function<void(Component&)>& fn);
 

@@ -18,6 +18,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uin
   c.type_name_ = std::move(type_name);
   components_.push_back(std::move(component));
   engine_.NoteHierarchyChange();
+  if (engine_.Queried(c)) AddQueriedBelow(1);
   engine_.RegisterComponent(c);
   // Wakes the new component only: when this runs inside another component's awake call, that
   // component's enable call must wait until its awake has returned (the activation under way makes it).

@@ -107,6 +107,11 @@ class GameObject final : public EngineObject {
       child->Owner().CollectInChildren(out, include_inactive);
   }
   void OnHierarchyChanged(bool was_active);
+  // Adds to the count of queried components found here and below, on this object and every parent.
+  void AddQueriedBelow(int64_t delta) {
+    for (GameObject* o = this; o; o = o->transform_.Parent() ? &o->transform_.Parent()->Owner() : nullptr)
+      o->queried_below_ = static_cast<uint32_t>(o->queried_below_ + delta);
+  }
   // Recomputes the active state of this subtree and delivers enable/disable as it flips.
   void RefreshActive();
   size_t RootIndex() const;
@@ -123,6 +128,9 @@ class GameObject final : public EngineObject {
   bool destroy_pending_ = false;
   bool persistent_ = false;
   bool placed_ = false;  // false while a batch (scene or template load) is being built
+  // Components on this object and its subtree that some type query of the engine finds: the
+  // queries' walk skips subtrees without any.
+  uint32_t queried_below_ = 0;
 };
 
 }  // namespace engine

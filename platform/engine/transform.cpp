@@ -126,6 +126,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
 void Transform::DetachFromParent() {
   if (!parent_) return;
   owner_.GetEngine().NoteHierarchyChange();
+  if (owner_.queried_below_) parent_->Owner().AddQueriedBelow(-int64_t{owner_.queried_below_});
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
@@ -142,7 +143,10 @@ void Transform::SetParent(Transform* parent, bool keep_world) {
   DetachFromParent();
   parent_ = parent;
   Changed();
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (owner_.queried_below_) parent_->Owner().AddQueriedBelow(owner_.queried_below_);
+  }
   if (keep_world) {
     SetPosition(world_pos);
     SetRotation(world_rot);
