@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/engine/in_place_list.h"
 #include "platform/engine/log.h"
 #include "platform/engine/routine_scheduler.h"
 #include "platform/engine/time.h"
@@ -125,6 +126,7 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(const 
   const bool ready = !other.Running();
   wait = ready ? Wait::None : Wait::Routine;
   waits_for = other.Id();
+  if (!ready) scheduler->NoteWait(id, waits_for);
   suspended_frame = scheduler->GetTime().frame_count;
   return {this, ready};
 }
@@ -144,6 +146,7 @@ bool Routine::promise_type::NestedAwaiter::await_suspend(std::coroutine_handle<>
   if (!promise->scheduler->Running(child_id)) return false;  // ended without waiting: carry on
   promise->wait = Wait::Routine;
   promise->waits_for = child_id;
+  promise->scheduler->NoteWait(promise->id, child_id);
   promise->suspended_frame = promise->scheduler->GetTime().frame_count;
   return true;
 }
@@ -213,14 +216,14 @@ void RoutineScheduler::Stop(uint64_t id) {
 
 void RoutineScheduler::MarkStopped(Entry& e) {
   // Nested routines exist only for the routine awaiting them.
-  e.stopped = true;
+  SetStopped(e);
   for (auto& child : entries_)
     if (child->parent == e.id && !child->stopped) MarkStopped(*child);
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
   for (auto& e : entries_)
-    if (e->owner == owner) e->stopped = true;
+    if (e->owner == owner && !e->stopped) SetStopped(*e);
   if (depth_ == 0) Sweep();
 }
 
@@ -245,18 +248,31 @@ void RoutineScheduler::Resume(Entry& e) {
   e.handle.resume();
   e.running = false;
   if (e.handle.done() && !e.stopped) {
-    e.stopped = true;
+    SetStopped(e);
     WakeWaitersOf(e.id);
   }
 }
 
 void RoutineScheduler::WakeWaitersOf(uint64_t id) {
-  // A parent waiting on a nested routine carries on in the same frame the child ends.
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    Entry& w = *entries_[i];
-    if (w.stopped || w.running || w.handle.done()) continue;
-    const Routine::promise_type& p = w.handle.promise();
-    if (p.wait == Routine::Wait::Routine && p.waits_for == id) Resume(w);
+  // A parent waiting on a nested routine carries on in the same frame the child ends; several
+  // waiters carry on in start order, which is id order.
+  InPlaceList<uint64_t, 4> waiters;
+  for (size_t k = 0; k < waits_.size();) {
+    if (waits_[k].first != id) {
+      ++k;
+      continue;
+    }
+    waiters.push_back(waits_[k].second);
+    waits_[k] = waits_.back();
+    waits_.pop_back();
+  }
+  for (size_t k = 1; k < waiters.size(); ++k)
+    for (size_t j = k; j > 0 && waiters[j - 1] > waiters[j]; --j) std::swap(waiters[j - 1], waiters[j]);
+  for (size_t k = 0; k < waiters.size(); ++k) {
+    Entry* w = Find(waiters[k]);
+    if (!w || w->stopped || w->running || w->handle.done()) continue;
+    const Routine::promise_type& p = w->handle.promise();
+    if (p.wait == Routine::Wait::Routine && p.waits_for == id) Resume(*w);
   }
 }
 
@@ -273,9 +289,15 @@ void RoutineScheduler::Step() {
 }
 
 void RoutineScheduler::Sweep() {
+  if (unswept_ == 0) return;
   bool any = false;
+  unswept_ = 0;
   for (auto& e : entries_) {
-    if (!e->stopped || e->running) continue;
+    if (!e->stopped) continue;
+    if (e->running) {
+      ++unswept_;  // freed once it suspends
+      continue;
+    }
     if (auto node = by_id_.extract(e->id)) spare_ids_.push_back(std::move(node));
     e->handle.destroy();
     e->handle = {};
@@ -283,6 +305,7 @@ void RoutineScheduler::Sweep() {
   }
   // Dead entries are kept for the next starts (with their map nodes above): no allocation per routine.
   if (!any) return;
+  std::erase_if(waits_, [this](const auto& w) { return !by_id_.count(w.first) || !by_id_.count(w.second); });
   for (auto& e : entries_)
     if (!e->handle) {
       *e = Entry{};

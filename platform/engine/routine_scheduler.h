@@ -31,6 +31,8 @@ class RoutineScheduler {
 
   // Used by the nested-routine awaiter: starts a child for the same owner as the running routine.
   uint64_t StartChild(Routine::Handle child, uint64_t parent_id);
+  // Used by the awaiters: the routine `waiter` now waits for routine `waited` to end.
+  void NoteWait(uint64_t waiter, uint64_t waited) { waits_.push_back({waited, waiter}); }
   const Time& GetTime() const { return time_; }
 
  private:
@@ -44,6 +46,10 @@ class RoutineScheduler {
   };
   RoutineHandle Start(Routine::Handle h, Component* owner, uint64_t parent = 0);
   void MarkStopped(Entry& e);
+  void SetStopped(Entry& e) {
+    e.stopped = true;
+    ++unswept_;
+  }
   Entry* Find(uint64_t id) const;
   bool Due(const Entry& e) const;
   void Resume(Entry& e);
@@ -57,6 +63,10 @@ class RoutineScheduler {
   std::vector<std::unique_ptr<Entry>> spare_entries_;
   std::vector<std::unordered_map<uint64_t, Entry*>::node_type> spare_ids_;
   int depth_ = 0;  // nested Step/Start calls; sweeping waits for the outermost
+  size_t unswept_ = 0;  // stopped entries not yet freed: most sweeps have none and return at once
+  // (waited, waiter) ids noted by the awaiters, so an ending routine wakes its waiters without a
+  // pass over every routine; one may be stale (the waiter stopped or moved on) and is checked.
+  std::vector<std::pair<uint64_t, uint64_t>> waits_;
 };
 
 }  // namespace engine

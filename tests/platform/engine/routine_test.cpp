@@ -50,9 +50,15 @@ Routine Outer() {
   RecordAt("outer.end");
 }
 
-Routine AwaitHandle(RoutineHandle other) {
+Routine AwaitHandle(RoutineHandle other, std::string what = "waiter") {
   co_await other;
-  RecordAt("waiter");
+  RecordAt(what);
+}
+
+Routine AwaitBoth(RoutineHandle first, RoutineHandle second, std::string what) {
+  co_await first;
+  co_await second;
+  RecordAt(what);
 }
 
 // A component with no hooks of its own, to own routines.
@@ -159,6 +165,20 @@ TEST_F(RoutineTest, AwaitingAHandleResumesWhenThatRoutineEndsOrIsStopped) {
   host.StartRoutine(AwaitHandle(RoutineHandle{}));
   host.StartRoutine(AwaitHandle(worker));
   EXPECT_EQ(Take(), (Log{"waiter@10", "waiter@10"}));
+}
+
+TEST_F(RoutineTest, WaitersOfOneRoutineResumeInStartOrderWhateverOrderTheyBeganWaiting) {
+  const RoutineHandle worker = host.StartRoutine(WaitFrames(5, "worker"));
+  const RoutineHandle brief = host.StartRoutine(WaitFrames(1, "brief"));
+  // "first" starts first but waits for the worker only after the brief routine; "second" waits at once.
+  host.StartRoutine(AwaitBoth(brief, worker, "first"));
+  host.StartRoutine(AwaitHandle(worker, "second"));
+  // A waiter stopped before the end does not resume, and does not keep the others from it.
+  RoutineHandle dropped = host.StartRoutine(AwaitHandle(worker, "dropped"));
+  Frames(2);
+  host.StopRoutine(dropped);
+  Frames(4);
+  EXPECT_EQ(Take(), (Log{"worker.begin@0", "brief.begin@0", "brief.end@1", "worker.end@5", "first@5", "second@5"}));
 }
 
 TEST_F(RoutineTest, StopRoutineAndStopAllEndRoutinesAtOnce) {
