@@ -59,7 +59,7 @@ glm::mat4 Transform::LocalToWorld() const {
 
 glm::vec3 Transform::Position() const {
   if (position_at_ != changes_) {
-    world_position_ = parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+    if (!KeptSince(position_at_)) world_position_ = parent_ ? parent_->TransformPoint(local_position_) : local_position_;
     position_at_ = changes_;
   }
   return world_position_;
@@ -67,7 +67,7 @@ glm::vec3 Transform::Position() const {
 
 glm::quat Transform::Rotation() const {
   if (rotation_at_ != changes_) {
-    world_rotation_ = parent_ ? parent_->Rotation() * local_rotation_ : local_rotation_;
+    if (!KeptSince(rotation_at_)) world_rotation_ = parent_ ? parent_->Rotation() * local_rotation_ : local_rotation_;
     rotation_at_ = changes_;
   }
   return world_rotation_;
@@ -75,7 +75,7 @@ glm::quat Transform::Rotation() const {
 
 glm::vec3 Transform::LossyScale() const {
   if (scale_at_ != changes_) {
-    world_scale_ = parent_ ? parent_->LossyScale() * local_scale_ : local_scale_;
+    if (!KeptSince(scale_at_)) world_scale_ = parent_ ? parent_->LossyScale() * local_scale_ : local_scale_;
     scale_at_ = changes_;
   }
   return world_scale_;

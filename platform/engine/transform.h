@@ -1,8 +1,10 @@
 // Position, rotation and scale of one game object in its parent's space, and the parent/child links.
-// World values are derived on demand by walking up the parent chain, and each transform keeps the
-// world position, rotation and scale it last derived until any transform anywhere changes (one
-// count of changes guards them all: physics reads thousands between two changes). Angles are degrees; rotations compose like the
-// usual left-handed game convention: x right, y up, z forward, Euler order z, then x, then y.
+// World values are derived on demand by walking up the parent chain. Each transform keeps the world
+// position, rotation and scale it last derived for as long as nothing on its chain up changes: one
+// count of changes says at once that nothing anywhere changed (physics reads thousands between two
+// changes), and each transform's own stamp says whether the change was on this chain, so a still
+// object in a moving scene keeps its values. Angles are degrees; rotations compose like the usual
+// left-handed game convention: x right, y up, z forward, Euler order z, then x, then y.
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -87,10 +89,18 @@ class Transform {
   friend class Engine;
   friend class GameObject;
   void DetachFromParent();
-  static void Changed() { ++changes_; }
+  void Changed() { stamp_ = ++changes_; }
+  // Whether values known right at count `at` still hold: nothing on the chain up changed since.
+  bool KeptSince(uint64_t at) const {
+    if (at == 0) return false;
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->stamp_ > at) return false;
+    return true;
+  }
 
   static inline uint64_t changes_ = 1;
-  mutable uint64_t position_at_ = 0, rotation_at_ = 0, scale_at_ = 0;  // changes_ when derived
+  uint64_t stamp_ = 0;  // changes_ at this transform's last local or parent change
+  mutable uint64_t position_at_ = 0, rotation_at_ = 0, scale_at_ = 0;  // changes_ when last known right
   mutable glm::vec3 world_position_{0.0f};
   mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 world_scale_{1.0f};

@@ -203,7 +203,8 @@ TEST_F(TransformTest, SiblingOrderCanBeChanged) {
 }
 
 // A grandchild's world values are read (and kept), then something above it changes: each kind of
-// change must show in the next read, exactly as a fresh derivation gives it.
+// change must show in the next read, exactly as a fresh derivation gives it. A change off its chain
+// keeps the values, and must not hide a change above it that comes next.
 TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
   Transform& grandchild = engine.CreateObject("Grandchild", &child).Xform();
   Transform& other = engine.CreateObject("Other").Xform();
@@ -215,6 +216,7 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
     std::function<void()> apply;
   };
   const std::vector<Case> cases = {
+      {"another object moved", [&] { other.SetLocalPosition({11, 0, 0}); }},
       {"parent local position", [&] { parent.SetLocalPosition({4, 0, 0}); }},
       {"parent local rotation", [&] { parent.SetLocalRotation(QuatFromEuler({0, 0, 90})); }},
       {"parent local euler angles", [&] { parent.SetLocalEulerAngles({45, 0, 0}); }},
@@ -222,6 +224,7 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
       {"parent world position", [&] { parent.SetPosition({-2, 5, 1}); }},
       {"parent world rotation", [&] { parent.SetRotation(QuatFromEuler({0, 30, 0})); }},
       {"parent rotate", [&] { parent.Rotate({0, 15, 0}); }},
+      {"another object turned", [&] { other.SetLocalRotation(QuatFromEuler({0, 0, 10})); }},
       {"parent look at", [&] { parent.LookAt({0, 0, 100}); }},
       {"child re-parented keeping locals", [&] { child.SetParent(&other, false); }},
       {"child re-parented keeping the world pose", [&] { child.SetParent(&parent, true); }},
