@@ -1,10 +1,17 @@
 // Component state changes that the engine must hear about.
 #include "platform/engine/component.h"
 
+#include <atomic>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace engine {
+
+size_t CastTable::NextSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
+}
 
 Component::~Component() = default;
 

@@ -3,9 +3,11 @@
 // overrides that hook (found at compile time by AddComponent), so idle components cost nothing per frame.
 // Call order and the rules for enabling, disabling and destroying live in engine.cpp's Frame().
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
@@ -27,6 +29,34 @@ enum HookBits : uint32_t {
   kHookGui = 1u << 4,
 };
 
+// What each cast of one component type (the most derived one) gives, learnt at its first use. The
+// offset of a base in a complete type is fixed, and a failed dynamic_cast compares type names for
+// every base class, which the per-frame queries of components cannot afford.
+class CastTable {
+ public:
+  static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNone = PTRDIFF_MIN + 1;
+  template <class T, class From>
+  std::ptrdiff_t OffsetOf(From& c) {
+    const size_t slot = Slot<T>();
+    if (slot >= offsets_.size()) offsets_.resize(slot + 1, kUnknown);
+    std::ptrdiff_t& offset = offsets_[slot];
+    if (offset == kUnknown) {
+      T* t = dynamic_cast<T*>(&c);
+      offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(&c) : kNone;
+    }
+    return offset;
+  }
+
+ private:
+  template <class T>
+  static size_t Slot() {
+    static const size_t slot = NextSlot();
+    return slot;
+  }
+  static size_t NextSlot();
+  std::vector<std::ptrdiff_t> offsets_;  // by Slot<T>()
+};
+
 class Component : public EngineObject {
  public:
   Component() = default;
@@ -44,6 +74,18 @@ class Component : public EngineObject {
   bool IsActiveAndEnabled() const;
   // Destroyed this frame: gone from the queries, its object's destruction still to run.
   bool DestroyPending() const { return destroy_pending_; }
+
+  // dynamic_cast<T*>(this), remembered per component type once the component is on an object.
+  template <class T>
+  T* As() {
+    if (!casts_) return dynamic_cast<T*>(this);
+    const std::ptrdiff_t offset = casts_->OffsetOf<T>(*this);
+    return offset == CastTable::kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset);
+  }
+  template <class T>
+  const T* As() const {
+    return const_cast<Component*>(this)->As<T>();
+  }
 
   // Timed routines owned by this component; they end when it is destroyed or its object is deactivated.
   // Starting on an inactive object is refused (logged) and returns an empty handle.
@@ -76,6 +118,7 @@ class Component : public EngineObject {
   friend class Physics;
 
   GameObject* owner_ = nullptr;
+  CastTable* casts_ = nullptr;  // the engine's table for this component's type
   std::string type_name_;
   uint32_t hooks_ = 0;
   uint64_t order_ = 0;  // registration order: decides call order within a step

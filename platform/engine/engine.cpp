@@ -420,6 +420,12 @@ void Engine::UnlinkAll(const std::vector<Component*>& dying) {
 
 // ---- Queries -----------------------------------------------------------------------------------
 
+CastTable& Engine::CastsOf(Component& c) {
+  std::unique_ptr<CastTable>& table = casts_[&typeid(c)];
+  if (!table) table = std::make_unique<CastTable>();
+  return *table;
+}
+
 const std::vector<Engine::QueryMatch>& Engine::MatchesOf(Component& c) const {
   auto [it, added] = matches_.try_emplace(&typeid(c));
   if (added)

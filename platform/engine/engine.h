@@ -225,6 +225,7 @@ class Engine {
   };
   const std::vector<QueryMatch>& MatchesOf(Component& c) const;
   bool Queried(Component& c) const { return !MatchesOf(c).empty(); }
+  CastTable& CastsOf(Component& c);
   void SwitchScene(int build_index);
   void Broadcast(const std::function<void(Component&)>& fn);
 
@@ -258,6 +259,7 @@ class Engine {
   mutable std::unordered_map<const std::type_info*, size_t> query_of_type_;
   mutable std::unordered_map<const std::type_info*, std::vector<QueryMatch>> matches_;
   mutable uint64_t queries_version_ = 0;
+  std::unordered_map<const std::type_info*, std::unique_ptr<CastTable>> casts_;  // by most-derived type
   bool sweep_needed_ = false;  // objects destroyed since the last sweep of objects_
   std::vector<GameObject*> batch_;
   int batch_depth_ = 0;

@@ -22,7 +22,7 @@ bool DrawnSortOrder(const GameObject& object, int& sort_order) {
   Canvas* nearest = nullptr;
   for (const Transform* t = &object.Xform(); t; t = t->Parent())
     for (const auto& component : t->Owner().Components()) {
-      auto* c = dynamic_cast<Canvas*>(component.get());
+      auto* c = component->As<Canvas>();
       if (!c || c->DestroyPending()) continue;
       if (!c->Enabled()) return false;
       if (!nearest) nearest = c;
@@ -35,7 +35,7 @@ bool DrawnSortOrder(const GameObject& object, int& sort_order) {
 bool HasPointerHandler(const GameObject& object) {
   if (object.DestroyPending()) return false;
   for (const auto& c : object.Components())
-    if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) return true;
+    if (c->Enabled() && c->As<PointerHandler>()) return true;
   return false;
 }
 
@@ -46,9 +46,9 @@ void Deliver(GameObject* object, Fn&& fn) {
   // Listed first: a handler may add or remove components.
   InPlaceList<Ref<Component>, 8> targets;
   for (const auto& c : object->Components())
-    if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) targets.push_back(Ref<Component>(c.get()));
+    if (c->Enabled() && c->As<PointerHandler>()) targets.push_back(Ref<Component>(c.get()));
   for (size_t i = 0; i < targets.size(); ++i)
-    if (Component* c = targets[i].Get(); c && c->IsActiveAndEnabled()) fn(*dynamic_cast<PointerHandler*>(c));
+    if (Component* c = targets[i].Get(); c && c->IsActiveAndEnabled()) fn(*c->As<PointerHandler>());
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ void EventSystem::Process(const PointerEvent& event) {
         Deliver(pressed, [&](PointerHandler& h) { h.OnPointerClick(data); });
       }
       if (Graphic* g = hit.Get(); g && press.graphic.Get() == g)
-        if (auto* text = dynamic_cast<Text*>(g); text && text->IsActiveAndEnabled()) text->ClickAt(event.position);
+        if (auto* text = g->As<Text>(); text && text->IsActiveAndEnabled()) text->ClickAt(event.position);
       break;
     }
   }

@@ -14,6 +14,7 @@ GameObject::~GameObject() = default;
 Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t hooks, std::string type_name) {
   Component& c = *component;
   c.owner_ = this;
+  c.casts_ = &engine_.CastsOf(c);
   c.hooks_ = hooks;
   c.type_name_ = std::move(type_name);
   components_.push_back(std::move(component));

@@ -55,14 +55,14 @@ class GameObject final : public EngineObject {
   T* GetComponent() const {
     for (const auto& c : components_)
       if (!c->destroy_pending_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = c->template As<T>()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
+      if (auto* t = c->template As<T>(); t && !c->destroy_pending_) out.push_back(t);
     return out;
   }
   // Depth-first, this object first; inactive objects only when asked.
@@ -102,7 +102,7 @@ class GameObject final : public EngineObject {
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !active_in_hierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
+      if (auto* t = c->template As<T>(); t && !c->destroy_pending_) out.push_back(t);
     for (const Transform* child : transform_.Children())
       child->Owner().CollectInChildren(out, include_inactive);
   }

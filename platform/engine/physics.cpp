@@ -40,7 +40,7 @@ Rigidbody* Collider::AttachedBody() const {
     bodies_up_.clear();
     for (const Transform* t = &Xform(); t; t = t->Parent())
       for (const auto& c : t->Owner().Components())
-        if (auto* b = dynamic_cast<Rigidbody*>(c.get())) bodies_up_.push_back(b);
+        if (auto* b = c->As<Rigidbody>()) bodies_up_.push_back(b);
   }
   // Each object's first body that is not being destroyed counts, if it is enabled.
   const GameObject* skip = nullptr;

@@ -72,7 +72,7 @@ GroupState EffectiveGroupState(const GameObject& object) {
     bool stop = false;
     // Walked in place (no list per object): every raycast asks this of every graphic.
     for (const auto& component : t->Owner().Components()) {
-      const auto* g = dynamic_cast<const CanvasGroup*>(component.get());
+      const auto* g = component->As<CanvasGroup>();
       if (!g || g->DestroyPending() || !g->Enabled()) continue;
       state.alpha *= g->alpha;
       state.interactable = state.interactable && g->interactable;
