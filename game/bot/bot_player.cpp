@@ -66,18 +66,25 @@ std::vector<ShownButton> ShownButtons(engine::Engine& engine) {
   engine::EventSystem* events = engine::EventSystem::Current();
   if (!events || &events->GetEngine() != &engine) return out;
   const engine::Screen& screen = engine.GetScreen();
+  std::vector<engine::Button*> candidates;
+  std::vector<glm::vec2> centres;
   for (engine::Button* b : engine.FindObjectsOfType<engine::Button>()) {
     if (!b->Enabled() || !b->IsInteractable()) continue;
     auto* rect = b->Owner().GetComponent<engine::RectTransform>();
     if (!rect) continue;
     const glm::vec2 c = rect->ScreenRect().Center();
     if (c.x < 0 || c.y < 0 || c.x >= static_cast<float>(screen.width) || c.y >= static_cast<float>(screen.height)) continue;
-    engine::Graphic* top = events->Raycast(c);
-    if (!top) continue;
-    engine::GameObject* handler = engine::EventSystem::HandlerObject(&top->Owner());
-    if (handler != &b->Owner()) continue;
-    out.push_back({&b->Owner(), c.x / screen.width, 1.0 - c.y / screen.height,
-                   b->Owner().GetComponent<ShowRewardedAd>() != nullptr});
+    candidates.push_back(b);
+    centres.push_back(c);
+  }
+  // One raycast pass for every centre: the screen has dozens of graphics.
+  std::vector<engine::Graphic*> tops;
+  events->RaycastEach(centres, tops);
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    engine::GameObject& button = candidates[i]->Owner();
+    if (!tops[i] || engine::EventSystem::HandlerObject(&tops[i]->Owner()) != &button) continue;
+    out.push_back({&button, centres[i].x / screen.width, 1.0 - centres[i].y / screen.height,
+                   button.GetComponent<ShowRewardedAd>() != nullptr});
   }
   return out;
 }
@@ -91,13 +98,18 @@ double BotPlayer::Gaussian() {
   return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
 }
 
-bool BotPlayer::TouchFieldAt(engine::Engine& engine, double x, double y) {
+std::optional<glm::dvec2> BotPlayer::FirstOnTouchField(engine::Engine& engine, std::span<const glm::dvec2> points) {
   engine::EventSystem* events = engine::EventSystem::Current();
-  if (!events || &events->GetEngine() != &engine) return false;
-  engine::Graphic* top = events->Raycast(ToPixels(engine, x, y));
-  if (!top) return false;
-  engine::GameObject* handler = engine::EventSystem::HandlerObject(&top->Owner());
-  return handler && handler->GetComponent<FixedTouchField>() != nullptr;
+  if (!events || &events->GetEngine() != &engine) return std::nullopt;
+  std::vector<glm::vec2> pixels;
+  for (const glm::dvec2& p : points) pixels.push_back(ToPixels(engine, p.x, p.y));
+  std::vector<engine::Graphic*> tops;
+  events->RaycastEach(pixels, tops);
+  for (size_t i = 0; i < points.size(); ++i) {
+    engine::GameObject* handler = tops[i] ? engine::EventSystem::HandlerObject(&tops[i]->Owner()) : nullptr;
+    if (handler && handler->GetComponent<FixedTouchField>()) return points[i];
+  }
+  return std::nullopt;
 }
 
 void BotPlayer::Release(std::vector<nlohmann::json>& out) {
@@ -124,8 +136,9 @@ std::vector<nlohmann::json> BotPlayer::StepsBefore(engine::Engine& engine, doubl
   if (gm && field_on && !FixedTouchField::Flag()) {
     if (held_) return out;  // pressed: the run starts within the frame
     // The menu: a first touch on the field starts the run, once the bot has looked at it.
-    for (double y : {0.6, 0.7, 0.45, 0.85}) {
-      if (!TouchFieldAt(engine, 0.5, y)) continue;
+    const glm::dvec2 tries[] = {{0.5, 0.6}, {0.5, 0.7}, {0.5, 0.45}, {0.5, 0.85}};
+    if (const std::optional<glm::dvec2> at = FirstOnTouchField(engine, tries)) {
+      const double y = at->y;
       const std::string signature = "menu";
       if (screen_signature_ != signature) {
         screen_signature_ = signature;
@@ -203,9 +216,9 @@ void BotPlayer::Steer(engine::Engine& engine, GameManager& gm, double now, std::
   if (!held_) {
     if (!repress_) return;
     // Lifted at an edge last frame: press again on the far side to keep room to move.
-    for (double x : {finger_x_ < 0.5 ? 0.8 : 0.2, 0.5}) {
-      if (!TouchFieldAt(engine, x, finger_y_)) continue;
-      finger_x_ = x;
+    const glm::dvec2 tries[] = {{finger_x_ < 0.5 ? 0.8 : 0.2, finger_y_}, {0.5, finger_y_}};
+    if (const std::optional<glm::dvec2> at = FirstOnTouchField(engine, tries)) {
+      finger_x_ = at->x;
       out.push_back(Pointer("down", finger_x_, finger_y_));
       held_ = true;
       repress_ = false;

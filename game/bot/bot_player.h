@@ -7,7 +7,10 @@
 // numbers; it never calls game code that changes anything.
 #pragma once
 #include <deque>
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,8 +53,8 @@ class BotPlayer final : public sim::InputDriver {
   void Steer(engine::Engine& engine, GameManager& gm, double now, std::vector<nlohmann::json>& out);
   void UseScreen(engine::Engine& engine, double now, std::vector<nlohmann::json>& out);
   void Release(std::vector<nlohmann::json>& out);
-  // Whether the touch field takes a press at the point (fractions from the top-left).
-  static bool TouchFieldAt(engine::Engine& engine, double x, double y);
+  // The first of the points at which the touch field takes a press (fractions from the top-left).
+  static std::optional<glm::dvec2> FirstOnTouchField(engine::Engine& engine, std::span<const glm::dvec2> points);
   double Gaussian();
   // Cash earned per attempt: closes the open attempt and, when starting, opens the next.
   void NoteCash(bool starting);

@@ -2,7 +2,6 @@
 #include "platform/engine/event_system.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/in_place_list.h"
@@ -80,31 +79,27 @@ void EventSystem::Update() {
 }
 
 template <class Fn>
-void EventSystem::ForEachHit(glm::vec2 screen_point, Fn&& fn) {
+void EventSystem::ForEachHit(std::span<const glm::vec2> screen_points, Fn&& fn) {
   // Found in hierarchy pre-order across the roots: the order graphics draw in.
   GetEngine().FindObjectsOfType(graphics_);
   for (size_t i = 0; i < graphics_.size(); ++i) {
     Graphic* g = graphics_[i];
     int sort_order = 0;
     if (!g->Enabled() || !g->raycast_target || !DrawnSortOrder(g->Owner(), sort_order)) continue;
-    if (!EffectiveGroupState(g->Owner()).blocks_raycasts || !g->HitTest(screen_point)) continue;
-    fn(g, sort_order, i);
+    if (!EffectiveGroupState(g->Owner()).blocks_raycasts) continue;
+    RectTransform* rt = g->Rect();
+    if (!rt) continue;
+    const UiRect rect = rt->ScreenRect();
+    for (size_t p = 0; p < screen_points.size(); ++p)
+      if (rect.Contains(screen_points[p])) fn(g, sort_order, i, p);
   }
 }
 
-namespace {
-struct Hit {
-  Graphic* graphic;
-  int sort_order;
-  size_t order;
-  // Drawn later, so on top: a higher sort order, then later in the hierarchy.
-  bool Above(const Hit& o) const { return sort_order != o.sort_order ? sort_order > o.sort_order : order > o.order; }
-};
-}  // namespace
-
 std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen_point) {
   std::vector<Hit> hits;
-  ForEachHit(screen_point, [&](Graphic* g, int sort_order, size_t order) { hits.push_back({g, sort_order, order}); });
+  ForEachHit({&screen_point, 1}, [&](Graphic* g, int sort_order, size_t order, size_t) {
+    hits.push_back({g, sort_order, order});
+  });
   std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.Above(b); });
   std::vector<Graphic*> out;
   out.reserve(hits.size());
@@ -113,13 +108,20 @@ std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen_point) {
 }
 
 Graphic* EventSystem::Raycast(glm::vec2 screen_point) {
+  RaycastEach({&screen_point, 1}, top_scratch_);
+  return top_scratch_.front();
+}
+
+void EventSystem::RaycastEach(std::span<const glm::vec2> screen_points, std::vector<Graphic*>& tops) {
   // The topmost hit alone: no list to build and sort for every pointer event.
-  std::optional<Hit> top;
-  ForEachHit(screen_point, [&](Graphic* g, int sort_order, size_t order) {
+  top_hits_.assign(screen_points.size(), Hit{});
+  ForEachHit(screen_points, [&](Graphic* g, int sort_order, size_t order, size_t point) {
     const Hit hit{g, sort_order, order};
-    if (!top || hit.Above(*top)) top = hit;
+    Hit& top = top_hits_[point];
+    if (!top.graphic || hit.Above(top)) top = hit;
   });
-  return top ? top->graphic : nullptr;
+  tops.resize(screen_points.size());
+  for (size_t p = 0; p < screen_points.size(); ++p) tops[p] = top_hits_[p].graphic;
 }
 
 GameObject* EventSystem::HandlerObject(GameObject* from) {

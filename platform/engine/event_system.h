@@ -7,6 +7,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <map>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,9 @@ class EventSystem final : public Component {
 
   // The topmost graphic that takes pointers at a screen point (pixels), or null.
   Graphic* Raycast(glm::vec2 screen_point);
+  // The same for several points at once, into tops (one per point): each graphic's rect and
+  // canvas are worked out once, not once per point.
+  void RaycastEach(std::span<const glm::vec2> screen_points, std::vector<Graphic*>& tops);
   // Every graphic that takes pointers at the point, topmost first.
   std::vector<Graphic*> RaycastAll(glm::vec2 screen_point);
   // The object whose pointer handlers hear a press on `from`: the nearest, from `from` up, with an
@@ -64,12 +68,23 @@ class EventSystem final : public Component {
     Ref<Graphic> graphic;
     glm::vec2 last{0};
   };
-  // Calls fn(graphic, sort_order, hierarchy_order) for each graphic taking pointers at the point.
+  // Calls fn(graphic, sort_order, hierarchy_order, point_index) for each graphic taking pointers
+  // at each of the points.
   template <class Fn>
-  void ForEachHit(glm::vec2 screen_point, Fn&& fn);
+  void ForEachHit(std::span<const glm::vec2> screen_points, Fn&& fn);
 
   std::map<int, Press> presses_;
-  std::vector<Graphic*> graphics_;  // kept between raycasts: a pointer event allocates nothing
+  struct Hit {
+    Graphic* graphic = nullptr;
+    int sort_order = 0;
+    size_t order = 0;
+    // Drawn later, so on top: a higher sort order, then later in the hierarchy.
+    bool Above(const Hit& o) const { return sort_order != o.sort_order ? sort_order > o.sort_order : order > o.order; }
+  };
+  // Kept between raycasts: a pointer event allocates nothing.
+  std::vector<Graphic*> graphics_;
+  std::vector<Hit> top_hits_;
+  std::vector<Graphic*> top_scratch_;
   bool has_position_ = false;
   glm::vec2 last_position_{0};
   Ref<GameObject> last_click_;

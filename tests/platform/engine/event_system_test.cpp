@@ -116,6 +116,32 @@ TEST_F(EventSystemTest, OverlappingButtonsOnlyTheTopmostFires) {
   EXPECT_EQ(b, 1);
 }
 
+TEST_F(EventSystemTest, RaycastingManyPointsAtOnceFindsEachPointsTopmost) {
+  Box("Left", nullptr, {200, 200}, {200, 200});
+  Box("Right", nullptr, {300, 200}, {200, 200});  // later sibling: over Left where they meet
+  Box("Glass", nullptr, {150, 200}, {40, 40}).raycast_target = false;
+  Canvas& above = MakeCanvas("Above", 3);
+  Box("Badge", &above.Xform(), {390, 290}, {40, 40});  // a higher canvas: over Right
+  const struct {
+    glm::vec2 at;
+    const char* top;  // null: nothing takes pointers there
+  } cases[] = {
+      {{120, 200}, "Left"}, {{150, 200}, "Left"},  // under the glass, which lets presses through
+      {{250, 200}, "Right"}, {{390, 290}, "Badge"}, {{390, 250}, "Right"}, {{600, 600}, nullptr},
+  };
+  std::vector<glm::vec2> points;
+  for (const auto& c : cases) points.push_back(c.at);
+  std::vector<Graphic*> tops{nullptr};  // resized to one per point
+  events_->RaycastEach(points, tops);
+  ASSERT_EQ(tops.size(), points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    SCOPED_TRACE(cases[i].top ? cases[i].top : "nothing");
+    Graphic* one = events_->Raycast(points[i]);
+    EXPECT_EQ(one ? one->Owner().Name() : "", cases[i].top ? cases[i].top : "");
+    EXPECT_EQ(tops[i], one);
+  }
+}
+
 struct SortCase {
   const char* name;
   int root_a_sort;
