@@ -262,6 +262,7 @@ class Engine {
   std::unordered_map<const std::type_info*, std::unique_ptr<CastTable>> casts_;  // by most-derived type
   bool sweep_needed_ = false;  // objects destroyed since the last sweep of objects_
   std::vector<GameObject*> batch_;
+  std::vector<Transform*> refresh_stack_;  // GameObject::RefreshActive's copies of children lists
   int batch_depth_ = 0;
   uint64_t next_order_ = 1;
   double fixed_accumulator_ = 0;

@@ -50,10 +50,15 @@ void GameObject::RefreshActive() {
     engine_.ActivateComponents(*this);
   else
     engine_.DeactivateComponents(*this);
-  // A callback above may have changed the hierarchy; walk a copy.
-  const std::vector<Transform*> children = transform_.Children();
-  for (Transform* child : children)
-    if (child->Parent() == &transform_) child->Owner().RefreshActive();
+  // A callback above may have changed the hierarchy; walk a copy, kept on the engine's stack of
+  // children so that switching a big subtree allocates nothing once the stack has grown.
+  std::vector<Transform*>& stack = engine_.refresh_stack_;
+  const size_t base = stack.size();
+  stack.insert(stack.end(), transform_.Children().begin(), transform_.Children().end());
+  const size_t end = stack.size();
+  for (size_t i = base; i < end; ++i)
+    if (Transform* child = stack[i]; child->Parent() == &transform_) child->Owner().RefreshActive();
+  stack.resize(base);
 }
 
 void GameObject::OnHierarchyChanged(bool was_active) {
