@@ -35,7 +35,7 @@ bool ReadClip(const std::string& name, const Json& desc, AudioClip& clip, ReadCo
   bool has_length = false;
   const std::string field = ctx.field;
   for (const auto& [key, value] : desc.items()) {
-    ctx.field = field + "." + key;
+    ctx.field.assign(field).append(".").append(key);
     if (key == "length") {
       has_length = true;
       ok = ReadNumber(value, clip.length, 0, ctx) && ok;

@@ -311,7 +311,7 @@ bool ContentLoader::ReadComponentFields(Component& component, const TypeInfo& ty
   bool ok = true;
   void* target = type.cast(component);
   for (const auto& [key, value] : desc.items()) {
-    ctx.field = type.name + "." + key;
+    ctx.field.assign(type.name).append(".").append(key);  // in place: read for every field of every object
     if (key == "type" && !is_override) continue;
     if (key == "fields" && !is_override && !type.FindField("fields")) {
       // Fields whose names clash with the description's own keys ("type", "enabled") go in here.

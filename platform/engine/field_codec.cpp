@@ -59,7 +59,7 @@ bool ReadRecord(const TypeInfo& type, void* target, const Json& value, ReadConte
   bool ok = true;
   const std::string field = ctx.field;
   for (const auto& [key, v] : value.items()) {
-    ctx.field = field + "." + key;
+    ctx.field.assign(field).append(".").append(key);
     const FieldInfo* f = type.FindField(key);
     if (!f) {
       ok = ctx.Fail("unknown field of " + type.name);

@@ -186,7 +186,7 @@ struct FieldCodec<std::vector<T>> {
     bool ok = true;
     const std::string field = ctx.field;
     for (size_t i = 0; i < v.size(); ++i) {
-      ctx.field = field + "[" + std::to_string(i) + "]";
+      ctx.field.assign(field).append("[").append(std::to_string(i)).append("]");
       ok = FieldCodec<T>::Read(v[i], out[i], ctx) && ok;
     }
     ctx.field = field;

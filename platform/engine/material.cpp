@@ -97,7 +97,7 @@ bool ReadPropertyMap(const Json& v, std::map<std::string, T, std::less<>>& out, 
   bool ok = true;
   const std::string field = ctx.field;
   for (const auto& [name, value] : v.items()) {
-    ctx.field = field + "." + name;
+    ctx.field.assign(field).append(".").append(name);
     T x{};
     if (read(value, x, ctx))
       out[name] = std::move(x);

@@ -8,10 +8,13 @@
 
 namespace engine {
 
-std::vector<ParticleSystem*> ParticleSystem::Targets(bool with_children) {
-  if (!with_children) return {this};
+const std::vector<ParticleSystem*>& ParticleSystem::Targets(bool with_children) {
+  // Kept in a member: a burst played for every pick-up allocates nothing.
+  targets_.clear();
+  if (!with_children) targets_.push_back(this);
   // Inactive children are included: a stop or clear must reach them too; a play refuses them itself.
-  return Owner().GetComponentsInChildren<ParticleSystem>(/*include_inactive=*/true);
+  else Owner().GetComponentsInChildren<ParticleSystem>(targets_, /*include_inactive=*/true);
+  return targets_;
 }
 
 void ParticleSystem::Record(ParticleCallKind kind, bool applied) {

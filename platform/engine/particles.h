@@ -63,7 +63,7 @@ class ParticleSystem final : public Component {
   void LateUpdate() override;
 
  private:
-  std::vector<ParticleSystem*> Targets(bool with_children);
+  const std::vector<ParticleSystem*>& Targets(bool with_children);
   void PlaySelf();
   void StopSelf(ParticleStopBehavior behavior);
   void Record(ParticleCallKind kind, bool applied = true);
@@ -74,6 +74,7 @@ class ParticleSystem final : public Component {
   int play_count_ = 0;
   uint32_t clear_count_ = 0;
   std::vector<ParticleCall> calls_;
+  std::vector<ParticleSystem*> targets_;
 };
 
 // ParticleSystem (every public field above).
