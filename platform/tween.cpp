@@ -136,12 +136,16 @@ double Core::Mirrored(int64_t loop, double local) const {
   return loop_type == LoopType::Yoyo && loop % 2 == 1 ? LoopDuration() - local : local;
 }
 
-bool Core::Fire(const std::function<void()>& fn) {
-  if (!fn) return false;
+bool Core::Fire(std::function<void()>& slot) {
+  if (!slot) return false;
   const std::shared_ptr<Core> keep = shared_from_this();
   const double at = time;
-  const std::function<void()> call = fn;
+  // Moved out while it runs (a move, unlike a copy, allocates nothing), so that it may replace
+  // itself; put back unless it did.
+  std::function<void()> call = std::move(slot);
+  slot = nullptr;
   call();
+  if (!slot) slot = std::move(call);
   return killed || time != at;
 }
 
@@ -403,8 +407,10 @@ void SequenceCore::Seek(int64_t loop, double local, bool fire) {
 
   // Returns true when processing must stop (this sequence was killed or moved by a callback).
   auto visit = [&](Item& item) {
-    if (item.action) {
-      if (run_callbacks && Reached(pos, item.at) && (fresh_ || !Reached(last_pos_, item.at))) return Fire(item.action);
+    // A callback item's action is empty while it runs (Fire moves it out): tell items by their tween.
+    if (!item.tween) {
+      if (item.action && run_callbacks && Reached(pos, item.at) && (fresh_ || !Reached(last_pos_, item.at)))
+        return Fire(item.action);
       return false;
     }
     Core& child = *item.tween;
@@ -692,7 +698,7 @@ Tween MakeValue(Getter getter, Setter setter, const T& end, float duration) {
     engine::LogError(detail::kChannel, "a tween needs both a getter and a setter");
     return Tween();
   }
-  auto core = std::make_shared<detail::ValueCore<T>>(
+  auto core = detail::MakeCore<detail::ValueCore<T>>(
       std::move(getter), [set = std::move(setter)](const T& v) { set(v); }, end);
   core->duration = std::max(0.0f, duration);
   return detail::Make<Tween>(core);
@@ -721,13 +727,13 @@ Tween To(std::function<glm::quat()> getter, std::function<void(const glm::quat&)
 }
 
 Tween DelayedCall(float seconds, std::function<void()> fn, bool unscaled) {
-  auto core = std::make_shared<detail::WaitCore>(std::move(fn));
+  auto core = detail::MakeCore<detail::WaitCore>(std::move(fn));
   core->duration = std::max(0.0f, seconds);
   core->unscaled = unscaled;
   return detail::Make<Tween>(core);
 }
 
-Sequence MakeSequence() { return detail::Make<Sequence>(std::make_shared<detail::SequenceCore>()); }
+Sequence MakeSequence() { return detail::Make<Sequence>(detail::MakeCore<detail::SequenceCore>()); }
 
 // ---- Removal and queries -----------------------------------------------------------------------
 

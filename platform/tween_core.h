@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/block_pool.h"
 #include "platform/engine/curve.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
@@ -100,8 +101,9 @@ class Core : public std::enable_shared_from_this<Core> {
   virtual void Seek(int64_t loop, double local, bool fire) = 0;
   // Runs when the last loop ends, before OnStepComplete and OnComplete.
   virtual void Finished() {}
-  // Runs fn (a copy, so that it may replace itself); true when fn killed or moved this tween.
-  bool Fire(const std::function<void()>& fn);
+  // Runs the callback in slot, which may replace itself; true when it killed or moved this tween.
+  // The slot must stay where it is while it runs (a member of this tween or of its sequence).
+  bool Fire(std::function<void()>& slot);
   // The loop position mirrored for the backward half of a yoyo.
   double Mirrored(int64_t loop, double local) const;
 };
@@ -233,6 +235,12 @@ class SequenceCore final : public Core {
   double last_pos_ = 0;
   bool fresh_ = true;  // at the start of a forward pass: callbacks at the current position are due
 };
+
+// A new core in a pooled block: a tween made in a steady game allocates nothing once warm.
+template <class T, class... Args>
+std::shared_ptr<T> MakeCore(Args&&... args) {
+  return std::allocate_shared<T>(engine::PoolAllocator<T>{}, std::forward<Args>(args)...);
+}
 
 // Hands a new core to the current engine's manager (created on first use). Returns false (logged)
 // when no engine is running.

@@ -121,7 +121,7 @@ Tween Bound(const std::shared_ptr<detail::Core>& core, engine::Transform& t, flo
 
 Tween Move(engine::Transform& t, const glm::vec3& end, float duration, bool local) {
   engine::Transform* p = &t;
-  auto core = std::make_shared<ValueCore<glm::vec3>>(
+  auto core = detail::MakeCore<detail::ValueCore<glm::vec3>>(
       [p, local] { return local ? p->LocalPosition() : p->Position(); },
       [p, local](const glm::vec3& v) { local ? p->SetLocalPosition(v) : p->SetPosition(v); }, end);
   return Bound(core, t, duration);
@@ -130,7 +130,7 @@ Tween Move(engine::Transform& t, const glm::vec3& end, float duration, bool loca
 // One axis only: the other two are read fresh at every step, so moves on other axes still apply.
 Tween MoveAxis(engine::Transform& t, int axis, float end, float duration, bool local) {
   engine::Transform* p = &t;
-  auto core = std::make_shared<ValueCore<float>>(
+  auto core = detail::MakeCore<detail::ValueCore<float>>(
       [p, axis, local] { return (local ? p->LocalPosition() : p->Position())[axis]; },
       [p, axis, local](const float& v) {
         glm::vec3 q = local ? p->LocalPosition() : p->Position();
@@ -143,7 +143,7 @@ Tween MoveAxis(engine::Transform& t, int axis, float end, float duration, bool l
 
 Tween ScaleAxis(engine::Transform& t, int axis, float end, float duration) {
   engine::Transform* p = &t;
-  auto core = std::make_shared<ValueCore<float>>(
+  auto core = detail::MakeCore<detail::ValueCore<float>>(
       [p, axis] { return p->LocalScale()[axis]; },
       [p, axis](const float& v) {
         glm::vec3 s = p->LocalScale();
@@ -156,7 +156,7 @@ Tween ScaleAxis(engine::Transform& t, int axis, float end, float duration) {
 
 Tween Punch(engine::Transform& t, std::function<detail::PunchCore::Apply()> begin, const glm::vec3& punch,
             float duration, int vibrato, float elasticity) {
-  return Bound(std::make_shared<detail::PunchCore>(std::move(begin), punch, vibrato, elasticity), t, duration);
+  return Bound(detail::MakeCore<detail::PunchCore>(std::move(begin), punch, vibrato, elasticity), t, duration);
 }
 
 }  // namespace
@@ -173,16 +173,16 @@ Tween LocalMoveY(engine::Transform& t, float end, float duration) { return MoveA
 Tween LocalMoveZ(engine::Transform& t, float end, float duration) { return MoveAxis(t, 2, end, duration, true); }
 
 Tween RotateTo(engine::Transform& t, const glm::vec3& euler, float duration, RotateMode mode) {
-  return Bound(std::make_shared<detail::RotationCore>(t, euler, mode, false), t, duration);
+  return Bound(detail::MakeCore<detail::RotationCore>(t, euler, mode, false), t, duration);
 }
 
 Tween LocalRotateTo(engine::Transform& t, const glm::vec3& euler, float duration, RotateMode mode) {
-  return Bound(std::make_shared<detail::RotationCore>(t, euler, mode, true), t, duration);
+  return Bound(detail::MakeCore<detail::RotationCore>(t, euler, mode, true), t, duration);
 }
 
 Tween ScaleTo(engine::Transform& t, const glm::vec3& end, float duration) {
   engine::Transform* p = &t;
-  auto core = std::make_shared<ValueCore<glm::vec3>>(
+  auto core = detail::MakeCore<detail::ValueCore<glm::vec3>>(
       [p] { return p->LocalScale(); }, [p](const glm::vec3& v) { p->SetLocalScale(v); }, end);
   return Bound(core, t, duration);
 }

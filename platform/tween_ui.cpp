@@ -21,7 +21,7 @@ using detail::ValueCore;
 template <class T>
 Tween Bound(std::function<T()> get, std::function<void(const T&)> set, const T& end, float duration,
             engine::Component* target) {
-  auto core = std::make_shared<ValueCore<T>>(std::move(get), std::move(set), end);
+  auto core = detail::MakeCore<detail::ValueCore<T>>(std::move(get), std::move(set), end);
   core->duration = std::max(0.0f, duration);
   if (target) core->target = {engine::Ref<engine::EngineObject>(target), &target->Owner(), true};
   return detail::Make<Tween>(core);

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/engine/block_pool.h"
 #include "platform/engine/in_place_list.h"
 #include "platform/engine/log.h"
 #include "platform/engine/routine_scheduler.h"
@@ -16,63 +17,12 @@ namespace {
 // a microsecond of slack keeps a 0.5 s wait at 30 frames instead of 31.
 constexpr double kWaitSlack = 1e-6;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolFrames = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPoolFrames = false;
-#else
-constexpr bool kPoolFrames = true;
-#endif
-#else
-constexpr bool kPoolFrames = true;
-#endif
-
-// Freed coroutine frames by size class (64-byte steps up to 2 KiB; larger ones use the heap).
-constexpr std::size_t kFrameGrain = 64;
-constexpr std::size_t kPooledFrameMax = 2048;
-size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
-
-struct FramePool;
-// The pool's state on this thread, readable after the pool itself is gone (frames freed late at
-// thread exit go straight back to the heap): 0 not made yet, 1 alive, 2 gone.
-thread_local int t_frame_pool_state = 0;
-struct FramePool {
-  std::vector<void*> free[kPooledFrameMax / kFrameGrain + 1];
-  FramePool() { t_frame_pool_state = 1; }
-  ~FramePool() {
-    t_frame_pool_state = 2;
-    for (auto& list : free)
-      for (void* p : list) ::operator delete(p);
-  }
-};
-FramePool& Frames() {
-  thread_local FramePool pool;
-  return pool;
-}
-
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) {
-  if (!kPoolFrames || size > kPooledFrameMax || t_frame_pool_state == 2) return ::operator new(size);
-  std::vector<void*>& list = Frames().free[FrameClass(size)];
-  if (list.empty()) return ::operator new(FrameClass(size) * kFrameGrain);
-  void* frame = list.back();
-  list.pop_back();
-  return frame;
-}
+// Frames come from the block pool: a routine started in a steady game allocates nothing.
+void* Routine::promise_type::operator new(std::size_t size) { return PooledAllocate(size); }
 
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-  if (!kPoolFrames || size > kPooledFrameMax || t_frame_pool_state != 1) {
-    ::operator delete(frame);
-    return;
-  }
-  try {
-    Frames().free[FrameClass(size)].push_back(frame);
-  } catch (...) {
-    ::operator delete(frame);  // no room to keep it
-  }
-}
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { PooledFree(frame, size); }
 
 bool RoutineHandle::Running() const { return scheduler_ && scheduler_->Running(id_); }
 

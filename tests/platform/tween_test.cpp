@@ -715,6 +715,39 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
   EXPECT_TRUE(later.IsActive());
 }
 
+TEST_F(TweenTest, CallbacksMayReplaceThemselvesOrEndTheirOwnSequence) {
+  // A loop's step callback hands over to another one on its first run; an update callback that
+  // leaves itself alone keeps running (and its captures, bigger than a function keeps in place,
+  // stay intact).
+  float a = 0;
+  std::vector<std::string> steps;
+  int updates = 0;
+  const std::string tag(40, 'u');
+  tween::Tween t = FloatTween(a, 1, 0.2f).SetEase(Ease::Linear).SetLoops(3);
+  t.OnStepComplete([&] {
+    steps.push_back("first");
+    t.OnStepComplete([&] { steps.push_back("second"); });
+  });
+  t.OnUpdate([&updates, tag] { updates += tag.size() == 40 ? 1 : 1000; });
+  Frames(6);
+  EXPECT_EQ(steps, (std::vector<std::string>{"first", "second", "second"}));
+  EXPECT_EQ(updates, 6);
+
+  // A sequence's callback that completes the sequence from inside: the rest still runs once.
+  std::vector<std::string> events;
+  tween::Sequence s = tween::MakeSequence();
+  s.AppendInterval(0.1f)
+      .AppendCallback([&] {
+        events.push_back("ends it");
+        s.Complete();
+      })
+      .AppendInterval(0.5f)
+      .AppendCallback([&] { events.push_back("last"); });
+  Frames(2);
+  EXPECT_EQ(events, (std::vector<std::string>{"ends it", "last"}));
+  EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(TweenTest, KillingAllTweensFromACompletionCallback) {
   float a = 0;
   float b = 0;

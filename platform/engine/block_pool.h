@@ -1,0 +1,27 @@
+// Small heap blocks kept for reuse: the memory of objects that a steady game makes and drops all
+// the time (routine frames, tweens), so that after warm-up they cost no allocation. Blocks are kept
+// per thread, by 64-byte size class up to 2 KiB; larger ones go to the heap. Sanitizer builds
+// use the heap for every block, so that use-after-free checks still see each object.
+#pragma once
+#include <cstddef>
+#include <new>
+
+namespace engine {
+
+void* PooledAllocate(std::size_t size);
+void PooledFree(void* block, std::size_t size) noexcept;
+
+// For std::allocate_shared: the object and its count share one pooled block.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(PooledAllocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { PooledFree(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const { return true; }
+};
+
+}  // namespace engine
