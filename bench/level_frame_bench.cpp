@@ -55,6 +55,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLineLength = 50;
 // The catalogue's heaviest level by object count (L18: mixed machines, hazards and the finish).
 constexpr int kHeaviestLevel = 17;
+// Frames of warm-up, in which the kept lists and pools grow to what the level needs: the steady
+// allocation count starts after them.
+constexpr size_t kWarmUpFrames = 600;
 
 struct Run {
   std::filesystem::path data;
@@ -133,7 +136,7 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     return;
   }
   std::vector<double> frame_us;
-  uint64_t allocations = 0, objects = 0;
+  uint64_t allocations = 0, steady_allocations = 0, objects = 0;
   int restarts = 0;
   size_t line_sum = 0;
   for (auto _ : state) {
@@ -154,7 +157,9 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     run.session->Frame(kFrame, &run.error);
     const auto t1 = std::chrono::steady_clock::now();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    const uint64_t made = g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += made;
+    if (frame_us.size() >= kWarmUpFrames) steady_allocations += made;
     frame_us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
@@ -166,6 +171,9 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
   state.counters["median_us"] = frame_us[frame_us.size() / 2];
   state.counters["p99_us"] = frame_us[std::min(frame_us.size() - 1, frame_us.size() * 99 / 100)];
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frame_us.size());
+  if (frame_us.size() > kWarmUpFrames)
+    state.counters["steady_allocs_per_frame"] =
+        static_cast<double>(steady_allocations) / static_cast<double>(frame_us.size() - kWarmUpFrames);
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["restarts"] = restarts;
   state.counters["mean_line"] = static_cast<double>(line_sum) / static_cast<double>(frame_us.size());
