@@ -53,16 +53,22 @@ BoxFrame FrameOf(const Obb& b) {
   return {b.center, ClampHalf(b.half_extents), rotation, glm::mat3_cast(rotation)};
 }
 
-Aabb BoundsOf(const Obb& b) { return BoundsOf(FrameOf(b)); }
-
-Aabb BoundsOf(const BoxFrame& b) {
-  const glm::mat3& axes = b.axes;
-  const glm::vec3& h = b.half_extents;
+namespace {
+// h clamped, axes as columns.
+Aabb BoxBounds(const glm::vec3& center, const glm::vec3& h, const glm::mat3& axes) {
   // The same bias as the box-box test, so boxes that test as touching keep overlapping bounds.
   const glm::vec3 extent = glm::abs(axes[0]) * h.x + glm::abs(axes[1]) * h.y + glm::abs(axes[2]) * h.z +
                            kAxisBias * (h.x + h.y + h.z);
-  return OutwardBounds(b.center, extent);
+  return OutwardBounds(center, extent);
 }
+}  // namespace
+
+// Worked out here without a frame: every collider's bounds are asked for every step.
+Aabb BoundsOf(const Obb& b) {
+  return BoxBounds(b.center, ClampHalf(b.half_extents), glm::mat3_cast(UnitRotation(b.rotation)));
+}
+
+Aabb BoundsOf(const BoxFrame& b) { return BoxBounds(b.center, b.half_extents, b.axes); }
 
 Aabb BoundsOf(const Sphere& s) { return OutwardBounds(s.center, glm::vec3(ClampRadius(s.radius))); }
 

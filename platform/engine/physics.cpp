@@ -140,15 +140,23 @@ void Physics::Integrate(float dt) {
 }
 
 void Physics::FindContacts(std::vector<Contact>& out) {
-  // Shapes, bounds and bodies once per collider and step, not once per candidate pair.
-  shapes_scratch_.clear();
+  // Bounds and bodies once per collider and step; the full shape once per step for a collider
+  // that a candidate pair tests, not once per pair (most colliders of a long track meet none).
   bounds_scratch_.clear();
   bodies_scratch_.clear();
   for (Collider* c : colliders_) {
-    shapes_scratch_.push_back(c->Shape());
-    bounds_scratch_.push_back(shapes_scratch_.back().Bounds());
+    bounds_scratch_.push_back(c->WorldBounds());
     bodies_scratch_.push_back(c->AttachedBody());
   }
+  shapes_scratch_.clear();
+  shape_of_scratch_.assign(colliders_.size(), kNoShape);
+  auto shape = [this](uint32_t i) -> const WorldShape& {
+    if (shape_of_scratch_[i] == kNoShape) {
+      shape_of_scratch_[i] = static_cast<uint32_t>(shapes_scratch_.size());
+      shapes_scratch_.push_back(colliders_[i]->Shape());
+    }
+    return shapes_scratch_[shape_of_scratch_[i]];
+  };
   sweep_.FindPairs(bounds_scratch_, pairs_scratch_);
   for (auto [ia, ib] : pairs_scratch_) {
     Collider* a = colliders_[ia];
@@ -159,7 +167,7 @@ void Physics::FindContacts(std::vector<Contact>& out) {
     if (!body_a && !body_b) continue;
     if (body_a && body_a == body_b) continue;  // parts of one body do not touch each other
     if (&a->Owner() == &b->Owner()) continue;
-    if (!shapes_scratch_[ia].Overlaps(shapes_scratch_[ib])) continue;
+    if (!shape(ia).Overlaps(shape(ib))) continue;
     if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
     out.push_back({a->InstanceId(), b->InstanceId(), Ref<Collider>(a), Ref<Collider>(b)});
   }

@@ -65,7 +65,8 @@ class Collider : public Component {
   // The body this collider moves with: on its object or the nearest parent; null when static.
   Rigidbody* AttachedBody() const;
   virtual WorldShape Shape() const = 0;
-  Aabb WorldBounds() const { return Shape().Bounds(); }
+  // The shape's bounds, without building the whole shape (asked of every collider every step).
+  virtual Aabb WorldBounds() const = 0;
   bool Overlaps(const Collider& other) const { return Shape().Overlaps(other.Shape()); }
   virtual std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const = 0;
 
@@ -84,6 +85,7 @@ class BoxCollider final : public Collider {
   glm::vec3 size{1.0f};
   Obb WorldBox() const;
   WorldShape Shape() const override { return {true, FrameOf(WorldBox()), {}}; }
+  Aabb WorldBounds() const override { return BoundsOf(WorldBox()); }
   std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const override;
 };
 
@@ -92,6 +94,7 @@ class SphereCollider final : public Collider {
   float radius = 0.5f;
   Sphere WorldSphere() const;
   WorldShape Shape() const override { return {false, {}, WorldSphere()}; }
+  Aabb WorldBounds() const override { return BoundsOf(WorldSphere()); }
   std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const override;
 };
 
@@ -135,7 +138,9 @@ class Physics {
   std::vector<Rigidbody*> bodies_;
   std::vector<Contact> contacts_;  // current contacts, sorted
   SweepAndPrune sweep_;
-  std::vector<WorldShape> shapes_scratch_;
+  static constexpr uint32_t kNoShape = UINT32_MAX;
+  std::vector<WorldShape> shapes_scratch_;  // the shapes worked out this step
+  std::vector<uint32_t> shape_of_scratch_;  // per collider: its index in shapes_scratch_, or kNoShape
   std::vector<Aabb> bounds_scratch_;
   std::vector<Rigidbody*> bodies_scratch_;
   std::vector<std::pair<uint32_t, uint32_t>> pairs_scratch_;
