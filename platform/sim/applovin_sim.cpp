@@ -3,10 +3,12 @@
 // id, as the SDK names them.
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
 #include "platform/applovin.h"
+#include "platform/engine/in_place_list.h"
 #include "platform/sim/ad_network_sim.h"
 #include "platform/sim/ad_sim_control.h"
 
@@ -50,7 +52,9 @@ struct View {
 struct State {
   std::mutex mutex;
   applovin::SubscriptionId next_subscription = 1;
-  std::map<applovin::SubscriptionId, std::pair<applovin::AdFormat, applovin::AdEvents>> subscriptions;
+  // Shared, so that an event hands its listeners out of the lock without copying every callback.
+  std::map<applovin::SubscriptionId, std::pair<applovin::AdFormat, std::shared_ptr<const applovin::AdEvents>>>
+      subscriptions;
   std::map<applovin::SubscriptionId, std::function<void()>> on_initialized;
   std::map<std::string, View> views;
   // The last loaded ad per format and unit.
@@ -64,14 +68,14 @@ State& TheState() {
 
 // Calls each subscription of the format with the event.
 void Emit(applovin::AdFormat format, const std::function<void(const applovin::AdEvents&)>& call) {
-  std::vector<applovin::AdEvents> targets;
+  engine::InPlaceList<std::shared_ptr<const applovin::AdEvents>, 4> targets;
   {
     State& s = TheState();
     std::lock_guard lock(s.mutex);
     for (const auto& [id, sub] : s.subscriptions)
       if (sub.first == format) targets.push_back(sub.second);
   }
-  for (const applovin::AdEvents& e : targets) call(e);
+  for (size_t i = 0; i < targets.size(); ++i) call(*targets[i]);
 }
 
 applovin::AdInfo Info(const std::string& unit, double revenue) {
@@ -108,7 +112,7 @@ SubscriptionId Subscribe(AdFormat format, AdEvents events) {
   State& s = TheState();
   std::lock_guard lock(s.mutex);
   const SubscriptionId id = s.next_subscription++;
-  s.subscriptions.emplace(id, std::make_pair(format, std::move(events)));
+  s.subscriptions.emplace(id, std::make_pair(format, std::make_shared<const AdEvents>(std::move(events))));
   return id;
 }
 
@@ -121,7 +125,7 @@ SubscriptionId SubscribeSdkInitialized(std::function<void()> on_initialized) {
 }
 
 void Unsubscribe(SubscriptionId id) {
-  AdEvents dropped_events;
+  std::shared_ptr<const AdEvents> dropped_events;
   std::function<void()> dropped_init;
   State& s = TheState();
   std::lock_guard lock(s.mutex);
