@@ -49,11 +49,17 @@ std::string JoinErrors(const std::vector<ContentError>& errors) {
   return s;
 }
 
-bool IsObjectKey(std::string_view key) {
-  for (std::string_view k : {"name", "tag", "layer", "active", "position", "rotation", "scale", "persistent",
-                             "components", "children", "template", "overrides"})
-    if (key == k) return true;
-  return false;
+enum class ObjectKey { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kPersistent, kComponents,
+                       kChildren, kTemplate, kOverrides, kUnknown };
+
+// Found once per key (every object of every scene and template has several).
+ObjectKey ObjectKeyOf(std::string_view key) {
+  static constexpr std::string_view kKeys[] = {"name",       "tag",        "layer",    "active",   "position",
+                                               "rotation",   "scale",      "persistent", "components",
+                                               "children",   "template",   "overrides"};
+  for (size_t i = 0; i < std::size(kKeys); ++i)
+    if (key == kKeys[i]) return static_cast<ObjectKey>(i);
+  return ObjectKey::kUnknown;
 }
 
 }  // namespace
@@ -253,38 +259,56 @@ bool ContentLoader::ApplyObjectKeys(GameObject& object, const Json& desc, ReadCo
   bool ok = true;
   for (const auto& [key, value] : desc.items()) {
     ctx.field = key;
-    if (!IsObjectKey(key)) {
-      ok = ctx.Fail("unknown object key");
-    } else if (key == "name") {
-      if (!value.is_string()) ok = ctx.Fail("expected a string");
-    } else if (key == "tag") {
-      std::string tag;
-      if ((ok = FieldCodec<std::string>::Read(value, tag, ctx) && ok)) object.SetTag(tag);
-    } else if (key == "layer") {
-      int layer = 0;
-      if (FieldCodec<int>::Read(value, layer, ctx)) object.SetLayer(layer);
-      else ok = false;
-    } else if (key == "active") {
-      bool active = true;
-      if (FieldCodec<bool>::Read(value, active, ctx)) object.SetActive(active);
-      else ok = false;
-    } else if (key == "position") {
-      glm::vec3 p;
-      if (FieldCodec<glm::vec3>::Read(value, p, ctx)) object.Xform().SetLocalPosition(p);
-      else ok = false;
-    } else if (key == "rotation") {
-      glm::quat q;
-      if (FieldCodec<glm::quat>::Read(value, q, ctx)) object.Xform().SetLocalRotation(q);
-      else ok = false;
-    } else if (key == "scale") {
-      glm::vec3 s;
-      if (FieldCodec<glm::vec3>::Read(value, s, ctx)) object.Xform().SetLocalScale(s);
-      else ok = false;
-    } else if (key == "persistent") {
-      if (!value.is_boolean()) ok = ctx.Fail("expected true or false");
-      else if (object.Xform().Parent()) ok = ctx.Fail("only a root object can be kept across scene loads");
-    } else if (key == "overrides" && !is_instance) {
-      ok = ctx.Fail("\"overrides\" belongs to a template instance");
+    switch (ObjectKeyOf(key)) {
+      case ObjectKey::kUnknown: ok = ctx.Fail("unknown object key"); break;
+      case ObjectKey::kName:
+        if (!value.is_string()) ok = ctx.Fail("expected a string");
+        break;
+      case ObjectKey::kTag: {
+        std::string tag;
+        if ((ok = FieldCodec<std::string>::Read(value, tag, ctx) && ok)) object.SetTag(tag);
+        break;
+      }
+      case ObjectKey::kLayer: {
+        int layer = 0;
+        if (FieldCodec<int>::Read(value, layer, ctx)) object.SetLayer(layer);
+        else ok = false;
+        break;
+      }
+      case ObjectKey::kActive: {
+        bool active = true;
+        if (FieldCodec<bool>::Read(value, active, ctx)) object.SetActive(active);
+        else ok = false;
+        break;
+      }
+      case ObjectKey::kPosition: {
+        glm::vec3 p;
+        if (FieldCodec<glm::vec3>::Read(value, p, ctx)) object.Xform().SetLocalPosition(p);
+        else ok = false;
+        break;
+      }
+      case ObjectKey::kRotation: {
+        glm::quat q;
+        if (FieldCodec<glm::quat>::Read(value, q, ctx)) object.Xform().SetLocalRotation(q);
+        else ok = false;
+        break;
+      }
+      case ObjectKey::kScale: {
+        glm::vec3 s;
+        if (FieldCodec<glm::vec3>::Read(value, s, ctx)) object.Xform().SetLocalScale(s);
+        else ok = false;
+        break;
+      }
+      case ObjectKey::kPersistent:
+        if (!value.is_boolean()) ok = ctx.Fail("expected true or false");
+        else if (object.Xform().Parent()) ok = ctx.Fail("only a root object can be kept across scene loads");
+        break;
+      case ObjectKey::kOverrides:
+        if (!is_instance) ok = ctx.Fail("\"overrides\" belongs to a template instance");
+        break;
+      case ObjectKey::kComponents:
+      case ObjectKey::kChildren:
+      case ObjectKey::kTemplate: break;  // read by the caller
     }
   }
   ctx.field.clear();
