@@ -213,44 +213,52 @@ GameObject* ContentLoader::BuildObject(Engine& engine, const Json& desc, Transfo
     ctx.Fail("expected an object {\"name\": ..., \"components\": [...]}");
     return nullptr;
   }
+  // One lookup per key: every object of every scene and template comes through here.
+  const auto member = [&desc](const char* key) -> const Json* {
+    const auto it = desc.find(key);
+    return it == desc.end() ? nullptr : &*it;
+  };
+  const Json* template_path = member("template");
+  const Json* name = member("name");
+  if (name && !name->is_string()) name = nullptr;  // reported by ApplyObjectKeys
   GameObject* object = nullptr;
-  const bool is_instance = desc.contains("template");
+  const bool is_instance = template_path != nullptr;
   if (is_instance) {
-    if (!desc["template"].is_string()) {
+    if (!template_path->is_string()) {
       ctx.Fail("\"template\" must be a path such as \"templates/donut\"");
       return nullptr;
     }
-    const std::string path = desc["template"].get<std::string>();
+    const std::string& path = template_path->get_ref<const std::string&>();
     if (!TemplateExists(path)) {
       ctx.Fail("no template \"" + path + "\"");
       return nullptr;
     }
     object = BuildTemplate(engine, path, parent, *ctx.errors, depth + 1);
     if (!object) return nullptr;
+    if (name) object->SetName(name->get<std::string>());
   } else {
-    object = &engine.CreateObject(desc.value("name", std::string("GameObject")), parent);
+    object = &engine.CreateObject(name ? name->get<std::string>() : std::string("GameObject"), parent);
   }
-  if (desc.contains("name") && desc["name"].is_string()) object->SetName(desc["name"].get<std::string>());
   ctx.object_path = parent_path.empty() ? object->Name() : parent_path + "/" + object->Name();
   ApplyObjectKeys(*object, desc, ctx, is_instance);
 
-  if (desc.contains("components")) {
-    const Json& comps = desc["components"];
+  if (const Json* components = member("components")) {
+    const Json& comps = *components;
     if (!comps.is_array()) {
       ctx.Fail("\"components\" must be an array");
     } else {
       for (const Json& c : comps) AddComponent(*object, c, ctx);
     }
   }
-  if (desc.contains("children")) {
-    const Json& children = desc["children"];
+  if (const Json* child_list = member("children")) {
+    const Json& children = *child_list;
     if (!children.is_array()) {
       ctx.Fail("\"children\" must be an array");
     } else {
       for (const Json& child : children) BuildObject(engine, child, &object->Xform(), ctx, depth);
     }
   }
-  if (is_instance && desc.contains("overrides")) ApplyOverrides(*object, desc["overrides"], ctx);
+  if (const Json* overrides = is_instance ? member("overrides") : nullptr) ApplyOverrides(*object, *overrides, ctx);
   ctx.object_path = parent_path;
   return object;
 }
@@ -316,9 +324,10 @@ bool ContentLoader::ApplyObjectKeys(GameObject& object, const Json& desc, ReadCo
 }
 
 bool ContentLoader::AddComponent(GameObject& object, const Json& desc, ReadContext& ctx) {
-  if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
+  const auto type_key = desc.is_object() ? desc.find("type") : desc.end();
+  if (type_key == desc.end() || !type_key->is_string())
     return ctx.Fail("a component is {\"type\": \"Name\", field: value, ...}");
-  const std::string type_name = desc["type"].get<std::string>();
+  const std::string& type_name = type_key->get_ref<const std::string&>();
   const TypeInfo* type = registry_.FindComponent(type_name);
   if (!type) {
     ctx.field = type_name;
