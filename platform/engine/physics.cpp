@@ -150,12 +150,13 @@ void Physics::FindContacts(std::vector<Contact>& out) {
   }
   shapes_scratch_.clear();
   shape_of_scratch_.assign(colliders_.size(), kNoShape);
-  auto shape = [this](uint32_t i) -> const WorldShape& {
+  // An index, not a reference: working out the second shape of a pair may move the first.
+  auto shape = [this](uint32_t i) {
     if (shape_of_scratch_[i] == kNoShape) {
       shape_of_scratch_[i] = static_cast<uint32_t>(shapes_scratch_.size());
       shapes_scratch_.push_back(colliders_[i]->Shape());
     }
-    return shapes_scratch_[shape_of_scratch_[i]];
+    return shape_of_scratch_[i];
   };
   sweep_.FindPairs(bounds_scratch_, pairs_scratch_);
   for (auto [ia, ib] : pairs_scratch_) {
@@ -167,7 +168,8 @@ void Physics::FindContacts(std::vector<Contact>& out) {
     if (!body_a && !body_b) continue;
     if (body_a && body_a == body_b) continue;  // parts of one body do not touch each other
     if (&a->Owner() == &b->Owner()) continue;
-    if (!shape(ia).Overlaps(shape(ib))) continue;
+    const uint32_t shape_a = shape(ia), shape_b = shape(ib);
+    if (!shapes_scratch_[shape_a].Overlaps(shapes_scratch_[shape_b])) continue;
     if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
     out.push_back({a->InstanceId(), b->InstanceId(), Ref<Collider>(a), Ref<Collider>(b)});
   }
