@@ -44,13 +44,12 @@ class Rigidbody final : public Component {
   void OnDisable() override;
 };
 
-// A collider's shape in world space, as one physics step sees it: worked out once per collider
-// and step, then met by every candidate pair.
+// A collider's shape in world space, as one physics step sees it: worked out once per step for a
+// collider that a candidate pair tests, then met by each of its pairs.
 struct WorldShape {
   bool is_box = true;
   BoxFrame box;
   Sphere sphere;
-  Aabb Bounds() const { return is_box ? BoundsOf(box) : BoundsOf(sphere); }
   bool Overlaps(const WorldShape& o) const {
     if (is_box) return o.is_box ? engine::Overlaps(box, o.box) : engine::Overlaps(box, o.sphere);
     return o.is_box ? engine::Overlaps(o.box, sphere) : engine::Overlaps(sphere, o.sphere);
@@ -67,7 +66,6 @@ class Collider : public Component {
   virtual WorldShape Shape() const = 0;
   // The shape's bounds, without building the whole shape (asked of every collider every step).
   virtual Aabb WorldBounds() const = 0;
-  bool Overlaps(const Collider& other) const { return Shape().Overlaps(other.Shape()); }
   virtual std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const = 0;
 
   void OnEnable() override;
