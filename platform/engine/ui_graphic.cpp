@@ -17,11 +17,6 @@ glm::vec4 Graphic::DrawColor() const {
   return c;
 }
 
-bool Graphic::HitTest(glm::vec2 screen_point) const {
-  RectTransform* rt = Rect();
-  return rt && rt->ScreenRect().Contains(screen_point);
-}
-
 float Image::FillAmount() const { return std::isnan(fill_amount_) ? 0.0f : std::clamp(fill_amount_, 0.0f, 1.0f); }
 
 void Image::SetFillAmount(float amount) { fill_amount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }

@@ -26,8 +26,6 @@ class Graphic : public Component {
   // Set by a button whose target this is; not content.
   void SetTint(const glm::vec4& tint) { tint_ = tint; }
   const glm::vec4& Tint() const { return tint_; }
-  // Whether a screen point (pixels) is on this graphic's rect. Ignores raycast_target and groups.
-  bool HitTest(glm::vec2 screen_point) const;
 
  private:
   glm::vec4 tint_{1};
