@@ -63,7 +63,7 @@ void Canvas::LateUpdate() {
   if (!IsRoot()) return;
   ApplyScreen();
   Owner().GetComponentsInChildren(rects_);
-  for (RectTransform* rt : rects_) rt->Refresh();
+  RectTransform::RefreshAll(rects_);
 }
 
 GroupState EffectiveGroupState(const GameObject& object) {

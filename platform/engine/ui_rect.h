@@ -3,10 +3,13 @@
 // the pivot's place in the parent (anchor reference point + anchored_position), and code that moves
 // the Transform directly (flying coins, sliding panels) moves anchored_position with it. Local scale
 // and rotation of the Transform apply around the pivot. Screen rects are pixels, (0, 0) bottom-left.
-// Limits: layout is recomputed on demand (no dirty flags) and rotated rects report their bounds.
+// Layout is recomputed on demand (no dirty flags); within the canvas's late-update sweep each rect
+// is laid out once, parents first. Limits: rotated rects report their bounds.
 #pragma once
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 
@@ -52,7 +55,12 @@ class RectTransform final : public Component {
   // lays everything out again at late update).
   void Refresh();
 
+  // Lays out every rect in `rects` (parents before children) in one sweep: a rect reached again
+  // through a child's parent lookup keeps the layout it got in this sweep.
+  static void RefreshAll(const std::vector<RectTransform*>& rects);
+
  private:
+  uint64_t swept_ = 0;  // the sweep that last laid this rect out
   // Where the Transform's local position was last put, and the anchored position it came from:
   // telling which of the two game code changed since.
   bool laid_out_ = false;

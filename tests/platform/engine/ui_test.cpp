@@ -148,6 +148,23 @@ TEST_F(UiTest, TransformAndAnchoredPositionStayInStep) {
   EXPECT_EQ(tip.ScreenRect().Center(), glm::vec2(500, 20));
 }
 
+
+TEST_F(UiTest, EachFrameLaysOutTheWholeTreeAgain) {
+  // A chain three deep: each frame's layout lays each rect out once, so a change to the root must
+  // still reach the leaf's Transform in the next frame, and getters between frames still see changes.
+  RectTransform& bar = AddRect("Bar", nullptr, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 40});
+  RectTransform& mid = AddRect("Mid", &bar.Xform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+  RectTransform& tip = AddRect("Tip", &mid.Xform(), {1, 0}, {1, 0}, {0, 0}, {0, 0}, {10, 10});
+  engine_.Frame(kDt);
+  EXPECT_EQ(glm::vec2(tip.Xform().LocalPosition()), glm::vec2(200, 0));
+  for (float width : {500.0f, 80.0f}) {
+    bar.size_delta.x = width;
+    engine_.Frame(kDt);
+    EXPECT_EQ(glm::vec2(tip.Xform().LocalPosition()), glm::vec2(width, 0)) << width;
+  }
+  bar.size_delta.x = 300;
+  EXPECT_EQ(tip.ScreenRect().min, glm::vec2(300, 0));
+}
 struct GroupCase {
   const char* name;
   bool outer_enabled;
