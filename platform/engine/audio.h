@@ -170,6 +170,7 @@ void ValidateAudioClips(const std::filesystem::path& relative, const Json& doc, 
 // Content form of a clip: its name ("coin"), or null for none.
 template <>
 struct FieldCodec<AudioClipRef> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, AudioClipRef& out, ReadContext& ctx);
 };
 

@@ -2,6 +2,7 @@
 // engine batch so that no hook runs before every field and reference of the file is set.
 #include "platform/engine/content_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -66,6 +67,10 @@ ObjectKey ObjectKeyOf(std::string_view key) {
 
 ContentLoader::ContentLoader(std::filesystem::path root, const ComponentRegistry& registry)
     : root_(std::move(root)), registry_(registry) {}
+
+ContentLoader::~ContentLoader() {
+  if (prototype_engine_) prototype_engine_->AbandonBatch();  // the prototypes go without a hook
+}
 
 std::shared_ptr<const Json> ContentLoader::ReadJson(const std::string& relative, std::vector<ContentError>& errors) {
   if (auto it = cache_.find(relative); it != cache_.end()) return it->second;
@@ -163,7 +168,7 @@ GameObject* ContentLoader::Instantiate(Engine& engine, std::string_view resource
                                        std::string* error) {
   std::vector<ContentError> errors;
   engine.BeginBatch();
-  GameObject* o = BuildTemplate(engine, std::string(resource_path), parent, errors, 0);
+  GameObject* o = PlaceTemplate(engine, std::string(resource_path), parent, errors, 0);
   if (!errors.empty() || !o) {
     engine.AbandonBatch();
     if (error) *error = JoinErrors(errors);
@@ -206,6 +211,89 @@ GameObject* ContentLoader::BuildTemplate(Engine& engine, const std::string& reso
   return root;
 }
 
+GameObject* ContentLoader::PlaceTemplate(Engine& engine, const std::string& resource_path, Transform* parent,
+                                         std::vector<ContentError>& errors, int depth) {
+  const Prototype* prototype = PrototypeOf(resource_path, errors, depth);
+  return prototype ? Copy(*prototype, engine, parent) : nullptr;
+}
+
+const ContentLoader::Prototype* ContentLoader::PrototypeOf(const std::string& resource_path,
+                                                           std::vector<ContentError>& errors, int depth) {
+  if (const auto it = prototypes_.find(resource_path); it != prototypes_.end()) return &it->second;
+  if (!prototype_engine_) {
+    prototype_engine_ = std::make_unique<Engine>(EngineConfig{.holds_only = true});
+    prototype_engine_->BeginBatch();
+  }
+  const size_t errors_before = errors.size();
+  GameObject* root = BuildTemplate(*prototype_engine_, resource_path, nullptr, errors, depth);
+  // A template with errors gets no prototype: each placing reports them again, as reading would.
+  // (What it built stays in the holding engine, which no one sees.)
+  if (!root || errors.size() != errors_before) return nullptr;
+
+  // Objects and components of the subtree, in the order they were made.
+  std::vector<EngineObject*> made;
+  std::vector<const Transform*> stack{&root->Xform()};
+  while (!stack.empty()) {
+    GameObject& o = stack.back()->Owner();
+    stack.pop_back();
+    made.push_back(&o);
+    for (const auto& c : o.Components()) made.push_back(c.get());
+    for (const Transform* child : o.Xform().Children()) stack.push_back(child);
+  }
+  std::sort(made.begin(), made.end(),
+            [](const EngineObject* a, const EngineObject* b) { return a->InstanceId() < b->InstanceId(); });
+  Prototype prototype;
+  prototype.parts.reserve(made.size());
+  const auto place = [&prototype](const EngineObject& o) { return static_cast<int>(prototype.places.at(&o)); };
+  for (EngineObject* e : made) {
+    prototype.places.emplace(e, prototype.parts.size());
+    if (auto* c = dynamic_cast<Component*>(e)) {
+      prototype.parts.push_back({e, registry_.FindComponent(c->TypeName()), place(c->Owner())});
+    } else {
+      auto* o = static_cast<GameObject*>(e);
+      prototype.parts.push_back({e, nullptr, o == root ? -1 : place(o->Xform().Parent()->Owner())});
+    }
+  }
+  return &prototypes_.emplace(resource_path, std::move(prototype)).first->second;
+}
+
+GameObject* ContentLoader::Copy(const Prototype& prototype, Engine& engine, Transform* parent) const {
+  std::vector<EngineObject*> copies(prototype.parts.size());
+  for (size_t i = 0; i < prototype.parts.size(); ++i) {
+    const Prototype::Part& part = prototype.parts[i];
+    if (!part.type) {
+      const auto& o = static_cast<const GameObject&>(*part.original);
+      Transform* in = part.owner < 0 ? parent : &static_cast<GameObject*>(copies[part.owner])->Xform();
+      GameObject& copy = engine.CreateObject(o.Name(), in);
+      copy.SetTag(o.Tag());
+      copy.SetLayer(o.Layer());
+      copy.SetActive(o.ActiveSelf());
+      copy.Xform().SetLocalPosition(o.Xform().LocalPosition());
+      copy.Xform().SetLocalRotation(o.Xform().LocalRotation());
+      copy.Xform().SetLocalScale(o.Xform().LocalScale());
+      copies[i] = &copy;
+    } else {
+      auto& original = static_cast<Component&>(*part.original);
+      Component& copy = static_cast<GameObject*>(copies[part.owner])
+                            ->AttachComponent(part.type->create(), part.type->hooks, part.type->name);
+      copy.SetEnabled(original.Enabled());
+      void* target = part.type->cast(copy);
+      const void* source = part.type->cast(original);
+      for (const FieldInfo& f : part.type->fields) f.copy(target, source);
+      copies[i] = &copy;
+    }
+  }
+  // References can point at parts made later, so they are re-pointed once every part exists.
+  const CloneMap map(registry_, prototype.places, copies);
+  for (size_t i = 0; i < prototype.parts.size(); ++i)
+    if (const TypeInfo* type = prototype.parts[i].type) {
+      void* target = type->cast(*static_cast<Component*>(copies[i]));
+      for (const FieldInfo& f : type->fields)
+        if (f.remap) f.remap(target, map);
+    }
+  return static_cast<GameObject*>(copies.front());
+}
+
 GameObject* ContentLoader::BuildObject(Engine& engine, const Json& desc, Transform* parent, ReadContext& ctx,
                                        int depth) {
   const std::string parent_path = ctx.object_path;
@@ -233,7 +321,7 @@ GameObject* ContentLoader::BuildObject(Engine& engine, const Json& desc, Transfo
       ctx.Fail("no template \"" + path + "\"");
       return nullptr;
     }
-    object = BuildTemplate(engine, path, parent, *ctx.errors, depth + 1);
+    object = PlaceTemplate(engine, path, parent, *ctx.errors, depth + 1);
     if (!object) return nullptr;
     if (name) object->SetName(name->get<std::string>());
   } else {

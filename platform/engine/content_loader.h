@@ -11,6 +11,8 @@
 // "Child/Path": {"active": false}}. References in a scene name paths from a root ("Level/Runner");
 // in a template, paths from the template's root ("" is the root itself, "Body/Icing" a child).
 // Errors name the file, the object path and the field; a scene with any error is not built.
+// Each template is read once, into a holding engine where no hook runs; placing it copies that
+// prototype (every object and component, in the order they were made, references re-pointed).
 #pragma once
 #include <filesystem>
 #include <map>
@@ -28,6 +30,7 @@ namespace engine {
 class ContentLoader final : public ContentSource {
  public:
   explicit ContentLoader(std::filesystem::path root, const ComponentRegistry& registry = ComponentRegistry::Global());
+  ~ContentLoader() override;
 
   // Reads build.json; false with a message when it is missing or malformed.
   bool Open(std::string* error);
@@ -50,13 +53,27 @@ class ContentLoader final : public ContentSource {
   void AddValidator(std::string prefix, Validator validator);
 
  private:
-  struct Built;
+  struct Prototype {
+    struct Part {
+      EngineObject* original;  // an object, or a component of one
+      const TypeInfo* type;    // the component's type; null for an object
+      int owner;               // the part index of the parent object (-1 for the root) or the owning object
+    };
+    std::vector<Part> parts;  // in the order they were made: a copy makes them in the same order
+    CloneMap::Places places;  // each original's index in parts
+  };
   std::shared_ptr<const Json> ReadJson(const std::string& relative, std::vector<ContentError>& errors);
   void BuildSceneInto(Engine& engine, int build_index, std::vector<ContentError>& errors);
   bool TemplateExists(std::string_view resource_path) const;
   GameObject* BuildObject(Engine& engine, const Json& desc, Transform* parent, ReadContext& ctx, int depth);
+  // Reads a template file into engine.
   GameObject* BuildTemplate(Engine& engine, const std::string& resource_path, Transform* parent,
                             std::vector<ContentError>& errors, int depth);
+  // Places a copy of the template's prototype, reading the template first when it has none.
+  GameObject* PlaceTemplate(Engine& engine, const std::string& resource_path, Transform* parent,
+                            std::vector<ContentError>& errors, int depth);
+  const Prototype* PrototypeOf(const std::string& resource_path, std::vector<ContentError>& errors, int depth);
+  GameObject* Copy(const Prototype& prototype, Engine& engine, Transform* parent) const;
   bool ApplyObjectKeys(GameObject& object, const Json& desc, ReadContext& ctx, bool is_instance);
   bool AddComponent(GameObject& object, const Json& desc, ReadContext& ctx);
   bool ReadComponentFields(Component& component, const TypeInfo& type, const Json& desc, ReadContext& ctx,
@@ -70,6 +87,8 @@ class ContentLoader final : public ContentSource {
   // Resources found on disk once: a level refers to the same materials and templates thousands of times.
   mutable std::set<std::string, std::less<>> found_;
   std::vector<std::pair<std::string, Validator>> validators_;
+  std::unique_ptr<Engine> prototype_engine_;  // inside one batch for its whole life: nothing placed
+  std::map<std::string, Prototype, std::less<>> prototypes_;
 };
 
 }  // namespace engine

@@ -53,6 +53,7 @@ Engine::Engine(const EngineConfig& config) : random_(config.seed), physics_(std:
   own_prefs_ = Prefs::InMemory();
   prefs_ = own_prefs_.get();
   materials_ = std::make_unique<MaterialLibrary>(this);
+  if (config.holds_only) return;
   previous_current_ = g_current;
   g_current = this;
 }

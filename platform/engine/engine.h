@@ -72,6 +72,8 @@ struct Screen {
 struct EngineConfig {
   uint64_t seed = 1;
   float fixed_delta_time = 0.02f;
+  // Only holds objects (the content loader's built templates): never becomes Current().
+  bool holds_only = false;
 };
 
 // True when the object or one of its parents is waiting to be destroyed at the end of the frame.

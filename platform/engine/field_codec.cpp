@@ -1,6 +1,7 @@
 // The non-template field codecs and the context's error and fix-up bookkeeping.
 #include "platform/engine/field_codec.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "platform/engine/registry.h"
@@ -52,6 +53,18 @@ const TypeInfo* FindStructType(const ReadContext& ctx, std::type_index type) {
   const TypeInfo* info = ctx.registry ? ctx.registry->FindStruct(type) : nullptr;
   if (!info) const_cast<ReadContext&>(ctx).Fail(std::string("record type is not registered (") + type.name() + ")");
   return info;
+}
+
+const TypeInfo* FindRecordType(const CloneMap& map, std::type_index type) {
+  // Only a registered record could have been read, so the copy finds it too.
+  const TypeInfo* info = map.Registry().FindStruct(type);
+  assert(info && "a copied record type is registered");
+  return info;
+}
+
+void RemapRecord(const TypeInfo& type, void* target, const CloneMap& map) {
+  for (const FieldInfo& f : type.fields)
+    if (f.remap) f.remap(target, map);
 }
 
 bool ReadRecord(const TypeInfo& type, void* target, const Json& value, ReadContext& ctx) {

@@ -6,6 +6,8 @@
 //   records as objects; object and component references as {"ref": "Root/Child", "component": "Type"};
 //   template references as "templates/name"; curves as [[time, value, in, out], ...] or "linear";
 //   gradients as {"colors": [[r, g, b, time], ...], "alphas": [[a, time], ...], "mode": "Blend"}.
+// Copying a built template: each codec either has Remap (re-point references into the copy) or
+// declares kNoRefs, so a new field type cannot leave a copy pointing into the original.
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -13,6 +15,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/curve.h"
@@ -70,6 +73,42 @@ class ReadContext {
   std::vector<Pending> fixups_;
 };
 
+// Originals of a copied subtree and their copies (objects and components): the originals' places
+// are worked out once per template, the copies' list once per copy.
+class CloneMap {
+ public:
+  using Places = std::unordered_map<const EngineObject*, size_t>;
+  CloneMap(const ComponentRegistry& registry, const Places& places, const std::vector<EngineObject*>& copies)
+      : registry_(&registry), places_(&places), copies_(&copies) {}
+  const ComponentRegistry& Registry() const { return *registry_; }
+  // The copy of original, or null when it lies outside the copied subtree.
+  EngineObject* CopyOf(const EngineObject* original) const {
+    const auto it = places_->find(original);
+    return it == places_->end() ? nullptr : (*copies_)[it->second];
+  }
+
+ private:
+  const ComponentRegistry* registry_;
+  const Places* places_;
+  const std::vector<EngineObject*>* copies_;
+};
+
+template <class T, class = void>
+struct FieldCodec;
+
+// Whether copies of a T need their references re-pointed, and doing it.
+template <class T>
+concept RemapsRefs = requires(T& value, const CloneMap& map) { FieldCodec<T>::Remap(value, map); };
+template <class T>
+concept DeclaresNoRefs = requires { requires FieldCodec<T>::kNoRefs; };
+template <class T>
+concept KnowsItsRefs = RemapsRefs<T> || DeclaresNoRefs<T>;
+template <class T>
+void RemapRefs(T& value, const CloneMap& map) {
+  static_assert(KnowsItsRefs<T>, "a field codec must have Remap or declare kNoRefs");
+  if constexpr (RemapsRefs<T>) FieldCodec<T>::Remap(value, map);
+}
+
 // Shared helpers for the codecs.
 bool ReadRecord(const TypeInfo& type, void* target, const Json& value, ReadContext& ctx);
 const TypeInfo* FindStructType(const ReadContext& ctx, std::type_index type);
@@ -77,8 +116,10 @@ bool ReadEnumValue(const Json& value, std::type_index type, int& out, ReadContex
 bool ReadFloats(const Json& value, float* out, int n, ReadContext& ctx, const char* what);
 GameObject* ResolveObjectRef(const Json& value, const RefScope& scope, ReadContext& ctx);
 Component* FindComponentByName(GameObject& object, std::string_view type_name);
+void RemapRecord(const TypeInfo& type, void* target, const CloneMap& map);
+const TypeInfo* FindRecordType(const CloneMap& map, std::type_index type);
 
-template <class T, class = void>
+template <class T, class>
 struct FieldCodec {
   // Enums and registered records.
   static bool Read(const Json& value, T& out, ReadContext& ctx) {
@@ -92,10 +133,17 @@ struct FieldCodec {
       return type ? ReadRecord(*type, &out, value, ctx) : false;
     }
   }
+  static constexpr bool kNoRefs = std::is_enum_v<T>;
+  static void Remap(T& value, const CloneMap& map)
+    requires(!std::is_enum_v<T>)
+  {
+    RemapRecord(*FindRecordType(map, typeid(T)), &value, map);
+  }
 };
 
 template <>
 struct FieldCodec<bool> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, bool& out, ReadContext& ctx) {
     if (!v.is_boolean()) return ctx.Fail("expected true or false");
     out = v.get<bool>();
@@ -105,6 +153,7 @@ struct FieldCodec<bool> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, T& out, ReadContext& ctx) {
     if (!v.is_number_integer()) return ctx.Fail("expected a whole number");
     if constexpr (std::is_signed_v<T>) {
@@ -128,6 +177,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, T& out, ReadContext& ctx) {
     if (!v.is_number()) return ctx.Fail("expected a number");
     out = v.get<T>();
@@ -137,6 +187,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 
 template <>
 struct FieldCodec<std::string> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, std::string& out, ReadContext& ctx) {
     if (!v.is_string()) return ctx.Fail("expected a string");
     out = v.get<std::string>();
@@ -146,10 +197,12 @@ struct FieldCodec<std::string> {
 
 template <>
 struct FieldCodec<glm::vec2> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, glm::vec2& out, ReadContext& ctx) { return ReadFloats(v, &out.x, 2, ctx, "[x, y]"); }
 };
 template <>
 struct FieldCodec<glm::vec3> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, glm::vec3& out, ReadContext& ctx) {
     return ReadFloats(v, &out.x, 3, ctx, "[x, y, z]");
   }
@@ -157,23 +210,28 @@ struct FieldCodec<glm::vec3> {
 // Colours: [r, g, b, a], [r, g, b] (opaque) or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldCodec<glm::vec4> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, glm::vec4& out, ReadContext& ctx);
 };
 // Rotations: Euler degrees.
 template <>
 struct FieldCodec<glm::quat> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, glm::quat& out, ReadContext& ctx);
 };
 template <>
 struct FieldCodec<AnimationCurve> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, AnimationCurve& out, ReadContext& ctx);
 };
 template <>
 struct FieldCodec<Gradient> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, Gradient& out, ReadContext& ctx);
 };
 template <>
 struct FieldCodec<TemplateRef> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, TemplateRef& out, ReadContext& ctx);
 };
 
@@ -192,10 +250,21 @@ struct FieldCodec<std::vector<T>> {
     ctx.field = field;
     return ok;
   }
+  static constexpr bool kNoRefs = DeclaresNoRefs<T>;
+  static void Remap(std::vector<T>& values, const CloneMap& map)
+    requires RemapsRefs<T>
+  {
+    for (T& v : values) FieldCodec<T>::Remap(v, map);
+  }
 };
 
 template <class T>
 struct FieldCodec<Ref<T>> {
+  // A reference into the copied subtree follows it to the copy; one outside stays as it is.
+  static void Remap(Ref<T>& ref, const CloneMap& map) {
+    if (T* target = ref.Get())
+      if (EngineObject* copy = map.CopyOf(target)) ref = dynamic_cast<T*>(copy);
+  }
   static bool Read(const Json& v, Ref<T>& out, ReadContext& ctx) {
     out = nullptr;
     if (v.is_null()) return true;

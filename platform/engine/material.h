@@ -196,10 +196,12 @@ std::function<void(const std::filesystem::path&, const Json&, std::vector<Conten
 // (it sets "_Color") or {"colors": {name: colour}, "floats": {name: number}}.
 template <>
 struct FieldCodec<MaterialRef> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, MaterialRef& out, ReadContext& ctx);
 };
 template <>
 struct FieldCodec<MaterialPropertyBlock> {
+  static constexpr bool kNoRefs = true;
   static bool Read(const Json& v, MaterialPropertyBlock& out, ReadContext& ctx);
 };
 

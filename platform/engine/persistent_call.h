@@ -35,6 +35,7 @@ void InvokeAll(const PersistentCalls& calls);
 template <>
 struct FieldCodec<PersistentCall> {
   static bool Read(const Json& v, PersistentCall& out, ReadContext& ctx);
+  static void Remap(PersistentCall& call, const CloneMap& map) { RemapRefs(call.target, map); }
 };
 
 }  // namespace engine

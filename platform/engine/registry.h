@@ -18,12 +18,17 @@ namespace engine {
 
 using Json = nlohmann::json;
 class ReadContext;
+class CloneMap;
 class ComponentRegistry;
 
 struct FieldInfo {
   std::string name;
   // Reads the JSON value into the field of the object at `target` (a pointer to the owning type).
   std::function<bool(void* target, const Json& value, ReadContext& ctx)> read;
+  // Copies the field from the object at `source` to the one at `target` (copying a built template).
+  std::function<void(void* target, const void* source)> copy;
+  // Re-points references held in the field at their copies; empty for types that hold none.
+  std::function<void(void* target, const CloneMap& map)> remap;
 };
 
 // A method content may call by name (a button's on_click, for instance): no argument or one of
@@ -119,9 +124,18 @@ template <class T>
 template <class F, class C>
 TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, F C::*member) {
   static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base");
-  info_.fields.push_back({std::move(name), [member](void* target, const Json& value, ReadContext& ctx) {
-                            return FieldCodec<F>::Read(value, static_cast<T*>(target)->*member, ctx);
-                          }});
+  FieldInfo field{std::move(name),
+                  [member](void* target, const Json& value, ReadContext& ctx) {
+                    return FieldCodec<F>::Read(value, static_cast<T*>(target)->*member, ctx);
+                  },
+                  [member](void* target, const void* source) {
+                    static_cast<T*>(target)->*member = static_cast<const T*>(source)->*member;
+                  },
+                  nullptr};
+  static_assert(KnowsItsRefs<F>, "a field codec must have Remap or declare kNoRefs");
+  if constexpr (RemapsRefs<F>)
+    field.remap = [member](void* target, const CloneMap& map) { RemapRefs(static_cast<T*>(target)->*member, map); };
+  info_.fields.push_back(std::move(field));
   return *this;
 }
 

@@ -1,9 +1,11 @@
 // Scene and template loading: fields and references are set before any hook runs, template
-// instances take overrides, and every kind of bad content names its file, object path and field.
+// instances take overrides, each placed copy of a template is whole and points at its own objects,
+// and every kind of bad content names its file, object path and field.
 #include "platform/engine/content_loader.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/persistent_call.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -14,6 +16,11 @@ enum class Flavour { Plain, Glazed };
 struct Topping {
   std::string name;
   int count = 0;
+};
+
+struct Link {
+  Ref<GameObject> to;
+  std::string why;
 };
 
 // Records what its fields held when Awake ran.
@@ -30,16 +37,23 @@ struct Probe : Component {
   Ref<Probe> partner;
   TemplateRef spawn;
   AnimationCurve curve;
+  std::vector<Link> links;
+  PersistentCalls on_use;
 
+  int awakes = 0;
   bool target_set_at_awake = false;
   int count_at_awake = -1;
   void Awake() override {
+    ++awakes;
     target_set_at_awake = static_cast<bool>(target);
     count_at_awake = count;
   }
 };
 
-struct Other : Component {};
+struct Other : Component {
+  int pings = 0;
+  void Ping() { ++pings; }
+};
 
 class ContentLoaderTest : public ::testing::Test {
  protected:
@@ -58,8 +72,11 @@ class ContentLoaderTest : public ::testing::Test {
         .Field("target", &Probe::target)
         .Field("partner", &Probe::partner)
         .Field("spawn", &Probe::spawn)
-        .Field("curve", &Probe::curve);
-    registry_.Component<Other>("Other");
+        .Field("curve", &Probe::curve)
+        .Field("links", &Probe::links)
+        .Field("on_use", &Probe::on_use);
+    registry_.Struct<Link>("Link").Field("to", &Link::to).Field("why", &Link::why);
+    registry_.Component<Other>("Other").Method("Ping", &Other::Ping);
     dir_.Write("build.json", R"({"scenes": ["scenes/main.json"]})");
   }
 
@@ -129,6 +146,110 @@ TEST_F(ContentLoaderTest, TemplateInstancesTakeOverridesAndResolveTheirOwnRefere
   EXPECT_EQ(d1->Xform().Position(), glm::vec3(0, 0, 5));
   EXPECT_EQ(engine_.Find("Track/D2/Icing"), nullptr);  // inactive
   EXPECT_NE(engine_.Find("Track/D2/Icing", true), nullptr);
+}
+
+TEST_F(ContentLoaderTest, EachPlacedCopyOfATemplateIsWholeAndPointsAtItself) {
+  // Read once, placed three times: two instances in the scene (one with overrides), one at run time.
+  dir_.Write("templates/tray.json", R"({"object": {"name": "Tray", "tag": "Tray", "layer": 3,
+    "rotation": [0, 90, 0], "scale": [2, 2, 2],
+    "components": [
+      {"type": "Probe", "count": 2, "steps": [1, 2], "target": {"ref": "Icing"}, "partner": {"ref": "Icing"},
+       "links": [{"to": {"ref": "Hole"}, "why": "hole"}, {"to": {"ref": ""}, "why": "root"}],
+       "on_use": [{"target": {"ref": "Icing"}, "component": "Other", "method": "Ping"}]},
+      {"type": "Other", "enabled": false}],
+    "children": [
+      {"name": "Icing", "position": [0, 1, 0], "components": [{"type": "Other"}, {"type": "Probe", "label": "plain"}]},
+      {"name": "Hole", "active": false}]}})");
+  ASSERT_EQ(LoadScene(R"({"objects": [{"name": "Shelf", "children": [
+      {"template": "templates/tray", "name": "T1", "overrides": {"Probe": {"count": 9}, "Icing:Probe": {"label": "pink"}}},
+      {"template": "templates/tray", "name": "T2"}]}]})"),
+            "");
+  GameObject* shelf = engine_.Find("Shelf");
+  ASSERT_NE(shelf, nullptr);
+  GameObject* t3 = engine_.Instantiate("templates/tray", &shelf->Xform());
+  ASSERT_NE(t3, nullptr);
+  EXPECT_EQ(Engine::Current(), &engine_) << "the template's own copy lives in an engine that never runs";
+  EXPECT_EQ(engine_.ObjectCount(), 1u + 3 * 3) << "only the placed copies are in the scene";
+
+  const struct {
+    GameObject* tray;
+    int count;
+    const char* label;
+  } trays[] = {{engine_.Find("Shelf/T1"), 9, "pink"}, {engine_.Find("Shelf/T2"), 2, "plain"}, {t3, 2, "plain"}};
+  for (const auto& c : trays) {
+    ASSERT_NE(c.tray, nullptr);
+    SCOPED_TRACE(c.tray->Name());
+    GameObject& icing = c.tray->Xform().Find("Icing")->Owner();
+    GameObject& hole = c.tray->Xform().Find("Hole")->Owner();
+    auto* probe = c.tray->GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->awakes, 1);
+    EXPECT_TRUE(probe->target_set_at_awake);
+    EXPECT_EQ(probe->count, c.count);
+    EXPECT_EQ(icing.GetComponent<Probe>()->label, c.label);
+    EXPECT_EQ(probe->steps, (std::vector<int>{1, 2}));
+    // References, in fields, records and calls, point into this copy.
+    EXPECT_EQ(probe->target.Get(), &icing);
+    EXPECT_EQ(probe->partner.Get(), icing.GetComponent<Probe>());
+    ASSERT_EQ(probe->links.size(), 2u);
+    EXPECT_EQ(probe->links[0].to.Get(), &hole);
+    EXPECT_EQ(probe->links[1].to.Get(), c.tray);
+    EXPECT_EQ(probe->links[1].why, "root");
+    InvokeAll(probe->on_use);
+    EXPECT_EQ(icing.GetComponent<Other>()->pings, 1) << "each copy's call reaches its own icing only";
+    // Object keys and component switches.
+    EXPECT_EQ(c.tray->Tag(), "Tray");
+    EXPECT_EQ(c.tray->Layer(), 3);
+    EXPECT_EQ(c.tray->Xform().LocalScale(), glm::vec3(2));
+    EXPECT_NEAR(glm::angle(c.tray->Xform().LocalRotation()), glm::radians(90.0f), 1e-5f);
+    EXPECT_EQ(icing.Xform().LocalPosition(), glm::vec3(0, 1, 0));
+    EXPECT_FALSE(hole.ActiveSelf());
+    EXPECT_FALSE(c.tray->GetComponent<Other>()->Enabled());
+    EXPECT_EQ(icing.GetComponents<Probe>().size(), 1u);
+    EXPECT_EQ(icing.Components().front()->TypeName(), "Other") << "components keep their order";
+  }
+  // Copies share nothing: changing one leaves the others as they were.
+  t3->GetComponent<Probe>()->steps.push_back(3);
+  EXPECT_EQ(engine_.Find("Shelf/T2")->GetComponent<Probe>()->steps.size(), 2u);
+}
+
+TEST_F(ContentLoaderTest, ATemplateInsideATemplateIsCopiedInTheOrderItWasRead) {
+  // The outer template adds a component and a child to the inner one's root and refers into it.
+  dir_.Write("templates/inner.json", R"({"object": {"name": "Inner", "components": [{"type": "Probe", "label": "inner"}],
+    "children": [{"name": "Leaf"}]}})");
+  dir_.Write("templates/outer.json", R"({"object": {"name": "Outer", "children": [
+    {"template": "templates/inner", "name": "In", "components": [{"type": "Other"}], "children": [{"name": "Extra"}],
+     "overrides": {"Probe": {"target": {"ref": "In/Leaf"}}}},
+    {"name": "After", "components": [{"type": "Probe", "target": {"ref": "In/Extra"}}]}]}})");
+  ASSERT_EQ(LoadScene(R"({"objects": [{"name": "Root"}]})"), "");
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    GameObject* outer = engine_.Instantiate("templates/outer");
+    ASSERT_NE(outer, nullptr);
+    Transform& in = *outer->Xform().Find("In");
+    ASSERT_EQ(in.Children().size(), 2u);
+    EXPECT_EQ(in.Children()[0]->Owner().Name(), "Leaf");
+    EXPECT_EQ(in.Children()[1]->Owner().Name(), "Extra");
+    ASSERT_EQ(in.Owner().Components().size(), 2u);
+    EXPECT_EQ(in.Owner().Components()[0]->TypeName(), "Probe");
+    EXPECT_EQ(in.Owner().Components()[1]->TypeName(), "Other");
+    EXPECT_EQ(in.Owner().GetComponent<Probe>()->target.Get(), &in.Children()[0]->Owner());
+    EXPECT_EQ(outer->Xform().Find("After")->Owner().GetComponent<Probe>()->target.Get(), &in.Children()[1]->Owner());
+    // Made in reading order: the inner template's objects, then what the outer one adds.
+    EXPECT_LT(in.Children()[0]->Owner().InstanceId(), in.Children()[1]->Owner().InstanceId());
+    EXPECT_LT(in.Children()[0]->Owner().InstanceId(), in.Owner().Components()[1]->InstanceId());
+  }
+}
+
+TEST_F(ContentLoaderTest, ABrokenTemplateFailsEachTimeItIsPlaced) {
+  dir_.Write("templates/bad.json", R"({"object": {"name": "Bad", "components": [{"type": "Probe", "count": "x"}]}})");
+  ASSERT_EQ(LoadScene(R"({"objects": [{"name": "Root"}]})"), "");
+  for (int i = 0; i < 2; ++i) {
+    std::string error;
+    EXPECT_EQ(loader_->Instantiate(engine_, "templates/bad", nullptr, &error), nullptr);
+    EXPECT_NE(error.find("templates/bad.json: Bad: Probe.count"), std::string::npos) << i << ": " << error;
+  }
+  EXPECT_EQ(engine_.ObjectCount(), 1u);
 }
 
 TEST_F(ContentLoaderTest, RuntimeInstantiateAndAsyncLoad) {
