@@ -68,6 +68,7 @@ std::vector<ShownButton> ShownButtons(engine::Engine& engine) {
   const engine::Screen& screen = engine.GetScreen();
   std::vector<engine::Button*> candidates;
   std::vector<glm::vec2> centres;
+  const engine::LayoutSweep sweep;  // reads only: each rect is laid out once for both passes
   for (engine::Button* b : engine.FindObjectsOfType<engine::Button>()) {
     if (!b->Enabled() || !b->IsInteractable()) continue;
     auto* rect = b->Owner().GetComponent<engine::RectTransform>();

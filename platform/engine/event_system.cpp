@@ -82,6 +82,7 @@ template <class Fn>
 void EventSystem::ForEachHit(std::span<const glm::vec2> screen_points, Fn&& fn) {
   // Found in hierarchy pre-order across the roots: the order graphics draw in.
   GetEngine().FindObjectsOfType(graphics_);
+  const LayoutSweep sweep;  // nothing moves while the rects are read
   for (size_t i = 0; i < graphics_.size(); ++i) {
     Graphic* g = graphics_[i];
     int sort_order = 0;

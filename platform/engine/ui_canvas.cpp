@@ -63,7 +63,8 @@ void Canvas::LateUpdate() {
   if (!IsRoot()) return;
   ApplyScreen();
   Owner().GetComponentsInChildren(rects_);
-  RectTransform::RefreshAll(rects_);
+  const LayoutSweep sweep;  // parents come first, and each is laid out once
+  for (RectTransform* rt : rects_) rt->Refresh();
 }
 
 GroupState EffectiveGroupState(const GameObject& object) {

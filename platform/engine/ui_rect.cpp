@@ -39,17 +39,18 @@ UiRect Bounds(const UiRect& r, const glm::mat4& m) {
   return out;
 }
 
-// The sweep under way on this thread (0 outside one) and the last one begun. Nothing but layout
-// runs inside a sweep, so a rect laid out once in it stays valid until the sweep ends.
+// The sweep under way on this thread (0 outside one) and the last one begun.
 thread_local uint64_t active_sweep = 0;
 thread_local uint64_t last_sweep = 0;
 
 }  // namespace
 
-void RectTransform::RefreshAll(const std::vector<RectTransform*>& rects) {
-  active_sweep = ++last_sweep;
-  for (RectTransform* rt : rects) rt->Refresh();
-  active_sweep = 0;
+LayoutSweep::LayoutSweep() : outermost_(active_sweep == 0) {
+  if (outermost_) active_sweep = ++last_sweep;
+}
+
+LayoutSweep::~LayoutSweep() {
+  if (outermost_) active_sweep = 0;
 }
 
 void RectTransform::Refresh() {

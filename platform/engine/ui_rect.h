@@ -3,13 +3,12 @@
 // the pivot's place in the parent (anchor reference point + anchored_position), and code that moves
 // the Transform directly (flying coins, sliding panels) moves anchored_position with it. Local scale
 // and rotation of the Transform apply around the pivot. Screen rects are pixels, (0, 0) bottom-left.
-// Layout is recomputed on demand (no dirty flags); within the canvas's late-update sweep each rect
-// is laid out once, parents first. Limits: rotated rects report their bounds.
+// Layout is recomputed on demand (no dirty flags); inside a LayoutSweep (the canvas's late update,
+// raycasts) each rect is laid out once. Limits: rotated rects report their bounds.
 #pragma once
 #include <glm/glm.hpp>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/engine/component.h"
 
@@ -55,11 +54,9 @@ class RectTransform final : public Component {
   // lays everything out again at late update).
   void Refresh();
 
-  // Lays out every rect in `rects` (parents before children) in one sweep: a rect reached again
-  // through a child's parent lookup keeps the layout it got in this sweep.
-  static void RefreshAll(const std::vector<RectTransform*>& rects);
 
  private:
+  friend class LayoutSweep;
   uint64_t swept_ = 0;  // the sweep that last laid this rect out
   // Where the Transform's local position was last put, and the anchored position it came from:
   // telling which of the two game code changed since.
@@ -67,6 +64,20 @@ class RectTransform final : public Component {
   glm::vec2 written_local_{0};
   glm::vec2 seen_anchored_{0};
   glm::vec2 size_{0};  // from the last layout
+};
+
+// While one lives, each rect is laid out at most once (again it keeps the layout it got): for
+// reading many rects with no game code running in between, which could move them. Scopes nest;
+// the outermost one counts.
+class LayoutSweep {
+ public:
+  LayoutSweep();
+  ~LayoutSweep();
+  LayoutSweep(const LayoutSweep&) = delete;
+  LayoutSweep& operator=(const LayoutSweep&) = delete;
+
+ private:
+  bool outermost_;
 };
 
 // A new object with a RectTransform (graphics and buttons need one to be hit).
