@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <execinfo.h>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@
 namespace {
 
 std::atomic<uint64_t> g_allocations{0};
+bool g_trace = false; bool g_in = false; FILE* g_out = nullptr;
 
 }  // namespace
 
@@ -39,6 +42,7 @@ std::atomic<uint64_t> g_allocations{0};
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_trace && !g_in) { g_in = true; void* bt[24]; int n = backtrace(bt, 24); backtrace_symbols_fd(bt, n, fileno(g_out)); fputs("----\n", g_out); fflush(g_out); g_in = false; }
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -153,10 +157,13 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     objects = std::max<uint64_t>(objects, e->ObjectCount());
     Drive(run);
     run.now += kFrame;
+    if (!g_out) g_out = fopen("/tmp/allocs.txt", "w");
+    g_trace = frame_us.size() >= kWarmUpFrames;
     const uint64_t before = g_allocations.load(std::memory_order_relaxed);
     const auto t0 = std::chrono::steady_clock::now();
     run.session->Frame(kFrame, &run.error);
     const auto t1 = std::chrono::steady_clock::now();
+    g_trace = false;
     const uint64_t made = g_allocations.load(std::memory_order_relaxed) - before;
     allocations += made;
     if (frame_us.size() >= kWarmUpFrames) steady_allocations += made;

@@ -36,12 +36,14 @@ void AnimationHandler::Run(tween::Tween t, bool close) {
   if (Loop) {
     t.SetLoops(-1, tween::LoopType::Restart);
   } else {
+    close_when_done_ = close;
     const engine::Ref<AnimationHandler> self(this);
-    t.OnComplete([self, close] {
+    t.OnComplete([self] {
       if (!self) return;
+      const bool closes = self->close_when_done_;
       engine::InvokeAll(self->callBack);
       // The calls may have destroyed this element.
-      if (close && self)
+      if (closes && self)
         if (engine::Transform* parent = self->Xform().Parent()) parent->Owner().SetActive(false);
     });
   }

@@ -49,6 +49,7 @@ class AnimationHandler final : public engine::Component {
   void Run(tween::Tween t, bool close);
 
   tween::Tween running_;
+  bool close_when_done_ = false;  // of running_: kept here so its callback captures one reference
 };
 
 }  // namespace game

@@ -27,6 +27,7 @@ enum HookBits : uint32_t {
   kHookLateUpdate = 1u << 2,
   kHookTriggers = 1u << 3,
   kHookGui = 1u << 4,
+  kHookApplication = 1u << 5,  // pause or focus
 };
 
 // What each cast of one component type (the most derived one) gives, learnt at its first use. The
@@ -141,6 +142,8 @@ constexpr uint32_t HooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>) m |= kHookTriggers;
   if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>) m |= kHookTriggers;
   if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Component::*)(DebugGui&)>) m |= kHookGui;
+  if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>) m |= kHookApplication;
+  if constexpr (!std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>) m |= kHookApplication;
   return m;
 }
 

@@ -7,10 +7,33 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// Inserts in time order, replacing a key at exactly the same time; returns its index.
+std::size_t Insert(std::vector<Keyframe>& keys, const Keyframe& key) {
+  const auto at = std::lower_bound(keys.begin(), keys.end(), key.time,
+                                   [](const Keyframe& k, float time) { return k.time < time; });
+  const auto index = static_cast<std::size_t>(at - keys.begin());
+  if (at != keys.end() && at->time == key.time) {
+    *at = key;
+  } else {
+    keys.insert(at, key);
+  }
+  return index;
+}
+
+}  // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
-  keys_.reserve(keys.size());
-  for (const Keyframe& key : keys) AddKey(key);
+  std::vector<Keyframe> sorted;
+  sorted.reserve(keys.size());
+  for (const Keyframe& key : keys) Insert(sorted, key);
+  keys_ = std::make_shared<const std::vector<Keyframe>>(std::move(sorted));
+}
+
+const std::vector<Keyframe>& AnimationCurve::Keys() const {
+  static const std::vector<Keyframe> kNone;
+  return keys_ ? *keys_ : kNone;
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -34,15 +57,16 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
 }
 
 float AnimationCurve::Evaluate(float t) const {
-  if (keys_.empty()) return 0.0f;
-  const Keyframe& first = keys_.front();
-  const Keyframe& last = keys_.back();
+  if (!keys_ || keys_->empty()) return 0.0f;
+  const std::vector<Keyframe>& keys = *keys_;
+  const Keyframe& first = keys.front();
+  const Keyframe& last = keys.back();
   if (std::isnan(t) || t <= first.time) return first.value;
   if (t >= last.time) return last.value;
 
   // First key strictly after t; it exists and is not the first key, given the checks above,
   // so the segment length is positive.
-  const auto next = std::upper_bound(keys_.begin(), keys_.end(), t,
+  const auto next = std::upper_bound(keys.begin(), keys.end(), t,
                                      [](float time, const Keyframe& k) { return time < k.time; });
   const Keyframe& k0 = *(next - 1);
   const Keyframe& k1 = *next;
@@ -64,19 +88,15 @@ float AnimationCurve::EvaluateClamped01(float t) const {
 }
 
 std::size_t AnimationCurve::AddKey(const Keyframe& key) {
-  const auto at = std::lower_bound(keys_.begin(), keys_.end(), key.time,
-                                   [](const Keyframe& k, float time) { return k.time < time; });
-  const auto index = static_cast<std::size_t>(at - keys_.begin());
-  if (at != keys_.end() && at->time == key.time) {
-    *at = key;
-  } else {
-    keys_.insert(at, key);
-  }
+  auto keys = std::make_shared<std::vector<Keyframe>>(Keys());
+  const std::size_t index = Insert(*keys, key);
+  keys_ = std::move(keys);
   return index;
 }
 
 float AnimationCurve::Length() const {
-  return keys_.size() < 2 ? 0.0f : keys_.back().time - keys_.front().time;
+  const std::vector<Keyframe>& keys = Keys();
+  return keys.size() < 2 ? 0.0f : keys.back().time - keys.front().time;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -37,12 +38,14 @@ class AnimationCurve {
 
   // Inserts in time order, replacing a key at exactly the same time. Returns its index.
   std::size_t AddKey(const Keyframe& key);
-  const std::vector<Keyframe>& Keys() const { return keys_; }
+  const std::vector<Keyframe>& Keys() const;
   // Last key time minus first key time; 0 with fewer than two keys.
   float Length() const;
 
  private:
-  std::vector<Keyframe> keys_;
+  // Shared by copies, which tweens and placed templates make often: copying allocates nothing.
+  // AddKey gives this curve its own keys first.
+  std::shared_ptr<const std::vector<Keyframe>> keys_;
 };
 
 }  // namespace engine

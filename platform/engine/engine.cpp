@@ -535,26 +535,30 @@ void Engine::SwitchScene(int build_index) {
   active_scene_changed_.Invoke(build_index);
 }
 
-void Engine::Broadcast(const std::function<void(Component&)>& fn) {
-  std::vector<Ref<Component>> targets;
+void Engine::BroadcastApplication(const std::function<void(Component&)>& fn) {
+  // Listed first, as a hook may change the hierarchy; on a kept stack, as a hook may pause or
+  // focus again, and an ad's pause and resume should allocate nothing once the stack has grown.
+  const size_t start = broadcast_stack_.size();
   for (const auto& o : objects_)
     if (o->placed_ && o->active_in_hierarchy_)
       for (const auto& c : o->components_)
-        if (c->awoken_ && !c->destroy_pending_) targets.emplace_back(c.get());
-  for (auto& r : targets)
-    if (Component* c = r.Get(); c && c->Owner().ActiveInHierarchy()) fn(*c);
+        if ((c->hooks_ & kHookApplication) && c->awoken_ && !c->destroy_pending_) broadcast_stack_.emplace_back(c.get());
+  const size_t end = broadcast_stack_.size();
+  for (size_t i = start; i < end; ++i)
+    if (Component* c = broadcast_stack_[i].Get(); c && c->Owner().ActiveInHierarchy()) fn(*c);
+  broadcast_stack_.resize(start);
 }
 
 void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
-  Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
+  BroadcastApplication([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::SetFocus(bool focused) {
   if (focused_ == focused) return;
   focused_ = focused;
-  Broadcast([focused](Component& c) { c.OnApplicationFocus(focused); });
+  BroadcastApplication([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 }  // namespace engine

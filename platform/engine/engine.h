@@ -229,7 +229,8 @@ class Engine {
   bool Queried(Component& c) const { return !MatchesOf(c).empty(); }
   CastTable& CastsOf(Component& c);
   void SwitchScene(int build_index);
-  void Broadcast(const std::function<void(Component&)>& fn);
+  // Calls fn on every awake component of an active object that has a pause or focus hook.
+  void BroadcastApplication(const std::function<void(Component&)>& fn);
 
   Time time_;
   Random random_;
@@ -265,6 +266,7 @@ class Engine {
   bool sweep_needed_ = false;  // objects destroyed since the last sweep of objects_
   std::vector<GameObject*> batch_;
   std::vector<Transform*> refresh_stack_;  // GameObject::RefreshActive's copies of children lists
+  std::vector<Ref<Component>> broadcast_stack_;  // BroadcastApplication's lists, one above another
   int batch_depth_ = 0;
   uint64_t next_order_ = 1;
   double fixed_accumulator_ = 0;

@@ -1,6 +1,9 @@
 // Resolution and invocation of content-set calls.
 #include "platform/engine/persistent_call.h"
 
+#include <algorithm>
+#include <deque>
+
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
 
@@ -58,9 +61,19 @@ void PersistentCall::Invoke() const {
 }
 
 void InvokeAll(const PersistentCalls& calls) {
-  // A call may change the list's owner (a screen switching itself off); walk a copy.
-  const PersistentCalls copy = calls;
-  for (const PersistentCall& call : copy) call.Invoke();
+  // A call may change the list or free it (a screen switching itself off, a scene loaded at once),
+  // so a copy is walked. The copies are kept, one per depth of calls that invoke calls, and
+  // assigned over: their strings keep their room, and a steady game allocates nothing here.
+  thread_local std::deque<PersistentCalls> copies;
+  thread_local size_t depth = 0;
+  if (copies.size() <= depth) copies.emplace_back();
+  PersistentCalls& copy = copies[depth];
+  if (copy.size() < calls.size()) copy.resize(calls.size());
+  std::copy(calls.begin(), calls.end(), copy.begin());
+  const size_t count = calls.size();
+  ++depth;
+  for (size_t i = 0; i < count; ++i) copy[i].Invoke();
+  --depth;
 }
 
 }  // namespace engine

@@ -705,6 +705,21 @@ TEST_F(LifecycleTest, PauseAndFocusReachEveryAwakeComponentOnActiveObjects) {
                                              "Child.OnApplicationPause(false)"}));
 }
 
+TEST_F(LifecycleTest, APauseHookThatTakesFocusAwayReachesEveryoneInBothOrders) {
+  // An ad opening from a pause hook: the focus change is told in full inside the pause, then the
+  // pause goes on to the rest.
+  AddRecorder<LifecycleRecorder>(engine.CreateObject("A")).On("OnApplicationPause(true)", [this] {
+    engine.SetFocus(false);
+  });
+  AddRecorder<LifecycleRecorder>(engine.CreateObject("B"));
+  AddRecorder<LifecycleRecorder>(engine.CreateObject("C"));
+  Frames(1);
+  Take();
+  engine.SetPaused(true);
+  EXPECT_EQ(Take(), (Log{"A.OnApplicationPause(true)", "A.OnApplicationFocus(false)", "B.OnApplicationFocus(false)",
+                         "C.OnApplicationFocus(false)", "B.OnApplicationPause(true)", "C.OnApplicationPause(true)"}));
+}
+
 }  // namespace
 }  // namespace engine::core_test
 
