@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <execinfo.h>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,7 +30,6 @@
 namespace {
 
 std::atomic<uint64_t> g_allocations{0};
-bool g_trace = false; bool g_in = false; FILE* g_out = nullptr;
 
 }  // namespace
 
@@ -42,7 +39,6 @@ bool g_trace = false; bool g_in = false; FILE* g_out = nullptr;
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (g_trace && !g_in) { g_in = true; void* bt[24]; int n = backtrace(bt, 24); backtrace_symbols_fd(bt, n, fileno(g_out)); fputs("----\n", g_out); fflush(g_out); g_in = false; }
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -59,9 +55,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLineLength = 50;
 // The catalogue's heaviest level by object count (L18: mixed machines, hazards and the finish).
 constexpr int kHeaviestLevel = 17;
-// Frames of warm-up, in which the kept lists and pools grow to what the level needs: the steady
-// allocation count starts after them.
-constexpr size_t kWarmUpFrames = 600;
 
 struct Run {
   std::filesystem::path data;
@@ -130,6 +123,22 @@ bool Launch(Run& run, int level) {
   return true;
 }
 
+// The level again in the same launch, as a player retrying it, run until it is up: what the first
+// run grew (kept lists, pools, logs) stays warm.
+bool Replay(Run& run, int level) {
+  engine::Engine& e = run.session->GetEngine();
+  game::GameData::SetLevelNo(level);
+  e.LoadScene(e.ActiveScene());
+  for (int i = 0; i < 1200 && !Running(e); ++i)
+    if (!Step(run)) return false;
+  if (!Running(e)) {
+    run.error = "the replay did not start";
+    return false;
+  }
+  e.FindObjectOfType<game::DonutReference>()->AddCakes(kLineLength - static_cast<int>(LineLength(e)));
+  return true;
+}
+
 
 
 void BM_HeaviestLevelFrame(benchmark::State& state) {
@@ -140,33 +149,32 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     return;
   }
   std::vector<double> frame_us;
-  uint64_t allocations = 0, steady_allocations = 0, objects = 0;
-  int restarts = 0;
+  uint64_t allocations = 0, steady_allocations = 0, steady_frames = 0, objects = 0;
+  int replays = 0;
   size_t line_sum = 0;
   for (auto _ : state) {
     engine::Engine* e = &run.session->GetEngine();
     if (!Running(*e)) {
-      ++restarts;
-      if (!Launch(run, kHeaviestLevel)) {
+      ++replays;
+      if (!Replay(run, kHeaviestLevel)) {
         state.SkipWithError(run.error.c_str());
         break;
       }
-      e = &run.session->GetEngine();
     }
     line_sum += LineLength(*e);
     objects = std::max<uint64_t>(objects, e->ObjectCount());
     Drive(run);
     run.now += kFrame;
-    if (!g_out) g_out = fopen("/tmp/allocs.txt", "w");
-    g_trace = frame_us.size() >= kWarmUpFrames;
     const uint64_t before = g_allocations.load(std::memory_order_relaxed);
     const auto t0 = std::chrono::steady_clock::now();
     run.session->Frame(kFrame, &run.error);
     const auto t1 = std::chrono::steady_clock::now();
-    g_trace = false;
     const uint64_t made = g_allocations.load(std::memory_order_relaxed) - before;
     allocations += made;
-    if (frame_us.size() >= kWarmUpFrames) steady_allocations += made;
+    if (replays > 0) {
+      steady_allocations += made;
+      ++steady_frames;
+    }
     frame_us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
@@ -178,15 +186,15 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
   state.counters["median_us"] = frame_us[frame_us.size() / 2];
   state.counters["p99_us"] = frame_us[std::min(frame_us.size() - 1, frame_us.size() * 99 / 100)];
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frame_us.size());
-  if (frame_us.size() > kWarmUpFrames)
+  if (steady_frames > 0)
     state.counters["steady_allocs_per_frame"] =
-        static_cast<double>(steady_allocations) / static_cast<double>(frame_us.size() - kWarmUpFrames);
+        static_cast<double>(steady_allocations) / static_cast<double>(steady_frames);
   state.counters["objects"] = static_cast<double>(objects);
-  state.counters["restarts"] = restarts;
+  state.counters["replays"] = replays;
   state.counters["mean_line"] = static_cast<double>(line_sum) / static_cast<double>(frame_us.size());
 }
 // 3,000 frames: 50 s of play, the whole level and the start of the next run.
-BENCHMARK(BM_HeaviestLevelFrame)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeaviestLevelFrame)->Iterations(9000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

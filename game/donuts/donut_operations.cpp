@@ -220,9 +220,13 @@ void DonutProperties::changeColor(const glm::vec4& clr, ObjectType objType, Colo
   Show(cream);
   if (cream) {
     // A cream built of several parts is tinted as a whole. Per-renderer overrides: the cream
-    // material stays shared by every donut.
-    for (engine::MeshRenderer* renderer : cream->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-      engine::MaterialPropertyBlock block = renderer->GetPropertyBlock();
+    // material stays shared by every donut. The list and block are kept and assigned over, so a
+    // tint on every pick-up allocates nothing.
+    thread_local std::vector<engine::MeshRenderer*> renderers;
+    thread_local engine::MaterialPropertyBlock block;
+    cream->GetComponentsInChildren(renderers, true);
+    for (engine::MeshRenderer* renderer : renderers) {
+      block = renderer->GetPropertyBlock();
       block.SetColor(engine::kMainColor, clr);
       renderer->SetPropertyBlock(block);
     }

@@ -153,11 +153,20 @@ AudioLog& AudioLog::Global() {
   return log;
 }
 
-void AudioLog::Add(AudioEvent event) {
+AudioEvent& AudioLog::Append() {
   ++total_;
-  // Dropping the older half at once keeps the cost of a long run's trimming low.
-  if (events_.size() >= kCapacity) events_.erase(events_.begin(), events_.begin() + kCapacity / 2);
-  events_.push_back(std::move(event));
+  if (events_.size() >= kCapacity) {
+    // Dropping the older half at once keeps the cost of a long run's trimming low. Swapped to the
+    // back and moved out, the dropped events keep their strings' room.
+    const auto half = static_cast<std::ptrdiff_t>(kCapacity / 2);
+    std::rotate(events_.begin(), events_.begin() + half, events_.end());
+    for (auto it = events_.end() - half; it != events_.end(); ++it) spare_.push_back(std::move(*it));
+    events_.erase(events_.end() - half, events_.end());
+  }
+  if (spare_.empty()) return events_.emplace_back();
+  events_.push_back(std::move(spare_.back()));
+  spare_.pop_back();
+  return events_.back();
 }
 
 void AudioLog::Clear() {
@@ -171,10 +180,11 @@ float AudioSource::Volume() const { return Clamp01(volume_); }
 void AudioSource::SetVolume(float volume) { volume_ = Clamp01(volume); }
 
 void AudioSource::Log(AudioEventKind kind, const AudioClip* played, float volume, bool refused) {
-  AudioEvent e;
+  AudioEvent& e = AudioLog::Global().Append();
   e.kind = kind;
-  e.source = Owner().Path();
-  e.clip = played ? played->name : std::string();
+  Owner().PathInto(e.source);
+  if (played) e.clip.assign(played->name);
+  else e.clip.clear();
   e.volume = volume;
   e.pitch = pitch;
   e.loop = kind == AudioEventKind::Play && loop;
@@ -182,7 +192,6 @@ void AudioSource::Log(AudioEventKind kind, const AudioClip* played, float volume
   e.listener_paused = AudioListener::Paused();
   e.refused = refused;
   e.frame = GetEngine().GetTime().frame_count;
-  AudioLog::Global().Add(std::move(e));
 }
 
 void AudioSource::Play() {

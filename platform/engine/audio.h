@@ -94,7 +94,9 @@ class AudioLog {
  public:
   static constexpr size_t kCapacity = 4096;
   static AudioLog& Global();
-  void Add(AudioEvent event);
+  // The slot of a new event, to be filled in: a dropped event's, whose strings keep their room,
+  // so a steady game allocates nothing for its sounds.
+  AudioEvent& Append();
   const std::vector<AudioEvent>& Events() const { return events_; }
   // Events ever added, including those dropped for capacity.
   uint64_t TotalCount() const { return total_; }
@@ -102,6 +104,7 @@ class AudioLog {
 
  private:
   std::vector<AudioEvent> events_;
+  std::vector<AudioEvent> spare_;  // dropped events, for their strings
   uint64_t total_ = 0;
 };
 

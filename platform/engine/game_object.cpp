@@ -91,9 +91,25 @@ void GameObject::SetRootIndex(size_t index) {
 }
 
 std::string GameObject::Path() const {
-  std::string path = name_;
-  for (const Transform* t = transform_.Parent(); t; t = t->Parent()) path = t->Owner().Name() + "/" + path;
+  std::string path;
+  PathInto(path);
   return path;
+}
+
+void GameObject::PathInto(std::string& out) const {
+  size_t length = name_.size();
+  for (const Transform* t = transform_.Parent(); t; t = t->Parent()) length += t->Owner().Name().size() + 1;
+  out.resize(length);
+  // Filled from the end: this object's name last, each parent's before it.
+  size_t end = length;
+  for (const GameObject* o = this;;) {
+    end -= o->name_.size();
+    out.replace(end, o->name_.size(), o->name_);
+    const Transform* parent = o->transform_.Parent();
+    if (!parent) break;
+    out[--end] = '/';
+    o = &parent->Owner();
+  }
 }
 
 }  // namespace engine

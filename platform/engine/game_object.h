@@ -40,6 +40,8 @@ class GameObject final : public EngineObject {
   bool Persistent() const { return persistent_; }
   // "Root/Child/This".
   std::string Path() const;
+  // The same, written over out (which keeps its room: for paths taken every frame).
+  void PathInto(std::string& out) const;
 
   template <class T>
   T& AddComponent() {

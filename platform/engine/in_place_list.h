@@ -1,6 +1,6 @@
 // A list that holds its first N items in place and only the rest on the heap: for the few
 // listeners of one object that a per-frame dispatch collects before calling them, so that a
-// contact or a pointer event costs no allocation. Append and index only.
+// contact or a pointer event costs no allocation. Append, index and clear only.
 #pragma once
 #include <cstddef>
 #include <utility>
@@ -18,6 +18,11 @@ class InPlaceList {
   }
   size_t size() const { return count_; }
   T& operator[](size_t i) { return i < N ? in_place_[i] : more_[i - N]; }
+  const T& operator[](size_t i) const { return i < N ? in_place_[i] : more_[i - N]; }
+  void clear() {
+    more_.clear();
+    count_ = 0;
+  }
 
  private:
   T in_place_[N]{};

@@ -44,7 +44,8 @@ Rigidbody* Collider::AttachedBody() const {
   }
   // Each object's first body that is not being destroyed counts, if it is enabled.
   const GameObject* skip = nullptr;
-  for (Rigidbody* b : bodies_up_) {
+  for (size_t i = 0; i < bodies_up_.size(); ++i) {
+    Rigidbody* b = bodies_up_[i];
     if (&b->Owner() == skip || b->DestroyPending()) continue;
     if (b->Enabled()) return b;
     skip = &b->Owner();

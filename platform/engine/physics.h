@@ -11,6 +11,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/geometry.h"
+#include "platform/engine/in_place_list.h"
 #include "platform/engine/sweep.h"
 
 namespace engine {
@@ -74,7 +75,7 @@ class Collider : public Component {
  private:
   // The bodies on this object and its parents, nearest first, as found at a hierarchy version:
   // asked for every collider in every step, and the hierarchy rarely changes.
-  mutable std::vector<Rigidbody*> bodies_up_;
+  mutable InPlaceList<Rigidbody*, 2> bodies_up_;  // in place: a collider made at run time allocates nothing for it
   mutable uint64_t bodies_version_ = 0;
 };
 

@@ -196,11 +196,30 @@ TEST_F(AudioTest, SourcePauseDeactivationAndInactivePlays) {
 }
 
 TEST_F(AudioTest, TheLogKeepsTheLatestEventsAndCountsAll) {
+  // Two sources with paths of different lengths and two clips, taking turns for more than twice
+  // the capacity: the dropped events' slots are filled again, and none may keep an old value.
+  AudioSource& far = MakeSource("AFarLongerNameThanTheOther", nullptr, false, &one_shot_->Xform());
   auto tick = Clip("tick", 0.01f);
-  for (size_t i = 0; i < AudioLog::kCapacity + 10; ++i) one_shot_->PlayOneShot(tick);
-  EXPECT_EQ(AudioLog::Global().TotalCount(), AudioLog::kCapacity + 10);
-  EXPECT_LE(Events().size(), AudioLog::kCapacity);
-  EXPECT_GE(Events().size(), AudioLog::kCapacity / 2);
+  auto long_tick = Clip("a-tick-with-a-long-name", 0.01f);
+  const size_t total = AudioLog::kCapacity * 2 + 10;
+  for (size_t i = 0; i < total; ++i) {
+    AudioSource& source = i % 3 == 0 ? far : *one_shot_;
+    source.PlayOneShot(i % 2 ? tick : long_tick, static_cast<float>(i % 100) / 100.0f);
+  }
+  EXPECT_EQ(AudioLog::Global().TotalCount(), total);
+  const std::vector<AudioEvent>& events = Events();
+  EXPECT_LE(events.size(), AudioLog::kCapacity);
+  EXPECT_GE(events.size(), AudioLog::kCapacity / 2);
+  // The kept ones are the latest, in order, each as it was asked.
+  const size_t first = total - events.size();
+  for (size_t k = 0; k < events.size(); ++k) {
+    const size_t i = first + k;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(events[k].source, i % 3 == 0 ? "Sound/OneShot/AFarLongerNameThanTheOther" : "Sound/OneShot");
+    EXPECT_EQ(events[k].clip, i % 2 ? "tick" : "a-tick-with-a-long-name");
+    EXPECT_FLOAT_EQ(events[k].volume, static_cast<float>(i % 100) / 100.0f);
+    if (HasFailure()) break;
+  }
 }
 
 // ---- Clips from content ------------------------------------------------------------------------
