@@ -2,8 +2,9 @@
 // it (logic only, headless, one core): every machine, hazard and customer of the level present, as a
 // player meets them. The steady bot at full skill steers, as a good player would. Reports the median
 // and p99 frame and the heap allocations per frame, counted by this binary's own operator new. The
-// line is made 50 long as each run starts, then grows and shrinks as the level deals with it; the
-// level restarts when it ends. Relies on the shipped content folder.
+// line is made 50 long as each run starts, then grows and shrinks as the level deals with it; when
+// the level ends it is played again in the same launch, and the steady allocation count covers
+// those replays (the first run is the warm-up). Relies on the shipped content folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -193,7 +194,7 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
   state.counters["replays"] = replays;
   state.counters["mean_line"] = static_cast<double>(line_sum) / static_cast<double>(frame_us.size());
 }
-// 3,000 frames: 50 s of play, the whole level and the start of the next run.
+// 9,000 frames: 150 s of play, the level and a replay and a half of it.
 BENCHMARK(BM_HeaviestLevelFrame)->Iterations(9000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
