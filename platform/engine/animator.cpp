@@ -48,6 +48,7 @@ const Animator::Param* Animator::Find(int hash) const {
 }
 
 void Animator::Record(AnimatorCallKind kind, int hash, float value) {
+  if (calls_.size() >= kKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kKeptCalls / 2);
   calls_.push_back({kind, NameOf(hash), value, GetEngine().GetTime().frame_count, IsActiveAndEnabled()});
 }
 

@@ -68,6 +68,8 @@ class Animator final : public Component {
   const std::string& CurrentState(int layer = 0) const;
   bool IsInState(std::string_view state, int layer = 0) const { return CurrentState(layer) == state; }
 
+  // The latest requests, in order: up to kKeptCalls, then the older half is dropped.
+  static constexpr size_t kKeptCalls = 1024;
   const std::vector<AnimatorCall>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
 

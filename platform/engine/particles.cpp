@@ -18,6 +18,7 @@ const std::vector<ParticleSystem*>& ParticleSystem::Targets(bool with_children) 
 }
 
 void ParticleSystem::Record(ParticleCallKind kind, bool applied) {
+  if (calls_.size() >= kKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kKeptCalls / 2);
   calls_.push_back({kind, GetEngine().GetTime().frame_count, applied});
 }
 

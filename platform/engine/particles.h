@@ -53,7 +53,9 @@ class ParticleSystem final : public Component {
   float Time() const { return time_; }
   // Plays that took effect (started or restarted the system).
   int PlayCount() const { return play_count_; }
-  // Every request made to this system, in order (those through a parent's with_children too).
+  // The latest requests made to this system, in order (those through a parent's with_children
+  // too): up to kKeptCalls, then the older half is dropped, so a long session's list stays bounded.
+  static constexpr size_t kKeptCalls = 1024;
   const std::vector<ParticleCall>& Calls() const { return calls_; }
   // Bumped by Clear and by a stop that clears: the front end drops its particles when it changes.
   uint32_t ClearCount() const { return clear_count_; }

@@ -97,6 +97,21 @@ TEST_F(ParticlesTest, PlayOnAnInactiveObjectIsRecordedButRefused) {
   EXPECT_FALSE(p.Calls()[0].applied);
 }
 
+TEST_F(ParticlesTest, TheRecordKeepsTheLatestRequestsOnly) {
+  // A burst on every pick-up for a whole session must not grow the record without end.
+  ParticleSystem& p = Make("P", 1, false, false);
+  const size_t requests = ParticleSystem::kKeptCalls * 3 + 5;
+  for (size_t i = 0; i < requests; ++i) {
+    if (i % 2) p.Stop();
+    else p.Play();
+  }
+  ASSERT_LE(p.Calls().size(), ParticleSystem::kKeptCalls);
+  ASSERT_GE(p.Calls().size(), ParticleSystem::kKeptCalls / 2);
+  EXPECT_EQ(p.Calls().back().kind, ParticleCallKind::Play) << "the last request, an even one, is kept";
+  for (size_t k = 1; k < p.Calls().size(); ++k) EXPECT_NE(p.Calls()[k].kind, p.Calls()[k - 1].kind) << k;
+  EXPECT_EQ(p.PlayCount(), static_cast<int>(requests / 2 + 1)) << "the count still covers every play";
+}
+
 TEST_F(ParticlesTest, RequestsReachChildrenOnlyWhenAsked) {
   ParticleSystem& root = Make("Root", 1, true, false);
   ParticleSystem& child = Make("Child", 1, true, false, &root.Xform());
