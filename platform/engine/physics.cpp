@@ -55,6 +55,19 @@ Rigidbody* Collider::AttachedBody() const {
 
 // ---- Shapes ------------------------------------------------------------------------------------
 
+Aabb Collider::WorldBounds() const {
+  const Transform& t = Xform();
+  const glm::vec3 extent = Extent();
+  // NaN values never compare equal, so a collider with a NaN size is worked out each time.
+  if (bounds_mark_ == 0 || !t.UnchangedSince(bounds_mark_) || bounds_center_ != center || bounds_extent_ != extent) {
+    bounds_ = ComputeWorldBounds();
+    bounds_mark_ = Transform::ChangeMark();
+    bounds_center_ = center;
+    bounds_extent_ = extent;
+  }
+  return bounds_;
+}
+
 namespace {
 // A centred collider's centre is its object's position, which the transform keeps between changes.
 glm::vec3 WorldCenter(const Transform& t, const glm::vec3& center) {

@@ -65,14 +65,23 @@ class Collider : public Component {
   // The body this collider moves with: on its object or the nearest parent; null when static.
   Rigidbody* AttachedBody() const;
   virtual WorldShape Shape() const = 0;
-  // The shape's bounds, without building the whole shape (asked of every collider every step).
-  virtual Aabb WorldBounds() const = 0;
+  // The shape's bounds, asked of every collider every step: kept while nothing on the transform
+  // chain up has changed and the shape's own values are the same (most of a track stands still).
+  Aabb WorldBounds() const;
   virtual std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const = 0;
 
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  // The bounds worked out afresh, and the local values they follow besides the centre.
+  virtual Aabb ComputeWorldBounds() const = 0;
+  virtual glm::vec3 Extent() const = 0;
+
  private:
+  mutable Aabb bounds_;
+  mutable uint64_t bounds_mark_ = 0;  // Transform::ChangeMark() when bounds_ was worked out; 0: never
+  mutable glm::vec3 bounds_center_{0.0f}, bounds_extent_{0.0f};
   // The bodies on this object and its parents, nearest first, as found at a hierarchy version:
   // asked for every collider in every step, and the hierarchy rarely changes.
   mutable InPlaceList<Rigidbody*, 2> bodies_up_;  // in place: a collider made at run time allocates nothing for it
@@ -84,8 +93,11 @@ class BoxCollider final : public Collider {
   glm::vec3 size{1.0f};
   Obb WorldBox() const;
   WorldShape Shape() const override { return {true, FrameOf(WorldBox()), {}}; }
-  Aabb WorldBounds() const override { return BoundsOf(WorldBox()); }
   std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const override;
+
+ protected:
+  Aabb ComputeWorldBounds() const override { return BoundsOf(WorldBox()); }
+  glm::vec3 Extent() const override { return size; }
 };
 
 class SphereCollider final : public Collider {
@@ -93,8 +105,11 @@ class SphereCollider final : public Collider {
   float radius = 0.5f;
   Sphere WorldSphere() const;
   WorldShape Shape() const override { return {false, {}, WorldSphere()}; }
-  Aabb WorldBounds() const override { return BoundsOf(WorldSphere()); }
   std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const override;
+
+ protected:
+  Aabb ComputeWorldBounds() const override { return BoundsOf(WorldSphere()); }
+  glm::vec3 Extent() const override { return glm::vec3(radius); }
 };
 
 struct RaycastHit {

@@ -85,6 +85,11 @@ class Transform {
   Transform* Find(std::string_view path) const;
   Transform& Root();
 
+  // For values worked out from this transform's world place (a collider's bounds): a mark of now,
+  // and whether nothing on the chain up has changed since a mark.
+  static uint64_t ChangeMark() { return changes_; }
+  bool UnchangedSince(uint64_t mark) const { return mark == changes_ || KeptSince(mark); }
+
  private:
   friend class Engine;
   friend class GameObject;

@@ -119,6 +119,49 @@ TEST_F(PhysicsTest, ABodyOnAParentHearsOfItsChildCollidersContacts) {
   ExpectOnePassage(log_now, "Wall", "Hitbox");
 }
 
+TEST_F(PhysicsTest, AStillColliderFollowsItsOwnSizeAndItsParentsMoves) {
+  // The trigger stands still, so its bounds are kept between steps: what it may not miss is a
+  // change to its own size or centre, or a move of the object it hangs under.
+  GameObject& stand = engine.CreateObject("Stand");
+  GameObject& gate = engine.CreateObject("Gate", &stand.Xform());
+  AddRecorder(gate);
+  auto& box = static_cast<BoxCollider&>(AddShape(gate, true, true));
+  GameObject& ball = engine.CreateObject("Ball");
+  AddKinematicBody(ball);
+  AddShape(ball, false, false);
+  ball.Xform().SetPosition({0, 0, 3});
+  engine.Frame(kStep);
+  Take();
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    const char* expected;  // the gate's first call in the next step; null for none
+  } steps[] = {
+      {"grown to reach the ball", [&] { box.size = {1, 1, 6}; }, "Gate.OnTriggerEnter(Ball)"},
+      {"its parent scaled down", [&] { stand.Xform().SetLocalScale(glm::vec3(0.1f)); }, "Gate.OnTriggerExit(Ball)"},
+      {"its parent scaled back", [&] { stand.Xform().SetLocalScale(glm::vec3(1)); }, "Gate.OnTriggerEnter(Ball)"},
+      {"shrunk back", [&] { box.size = glm::vec3(1); }, "Gate.OnTriggerExit(Ball)"},
+      {"centre moved onto the ball", [&] { box.center = {0, 0, 3}; }, "Gate.OnTriggerEnter(Ball)"},
+      {"centre back", [&] { box.center = glm::vec3(0); }, "Gate.OnTriggerExit(Ball)"},
+      {"its parent moved onto the ball", [&] { stand.Xform().SetPosition({0, 0, 3}); }, "Gate.OnTriggerEnter(Ball)"},
+      {"its parent moved back", [&] { stand.Xform().SetPosition({0, 0, 0}); }, "Gate.OnTriggerExit(Ball)"},
+      {"made long sideways", [&] { box.size = {6, 1, 1}; }, nullptr},
+      {"its parent turned to the ball", [&] { stand.Xform().SetEulerAngles({0, 90, 0}); }, "Gate.OnTriggerEnter(Ball)"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.change);
+    s.apply();
+    engine.Frame(kStep);
+    const Log calls = Matching(Take(), "Gate.OnTrigger");
+    if (!s.expected) {
+      EXPECT_TRUE(calls.empty());
+      continue;
+    }
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), s.expected);
+  }
+}
+
 TEST_F(PhysicsTest, TriggerCallsReachADisabledComponent) {
   GameObject& wall = engine.CreateObject("Wall");
   AddShape(wall, true, false);
