@@ -52,9 +52,15 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                    glm::scale(glm::mat4(1.0f), local_scale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+  if (matrix_at_ != changes_) {
+    if (!KeptSince(matrix_at_)) {
+      const glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+                              glm::scale(glm::mat4(1.0f), local_scale_);
+      world_matrix_ = parent_ ? parent_->LocalToWorld() * local : local;
+    }
+    matrix_at_ = changes_;
+  }
+  return world_matrix_;
 }
 
 glm::vec3 Transform::Position() const {
