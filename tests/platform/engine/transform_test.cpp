@@ -4,6 +4,7 @@
 // following every kind of change above them.
 #include <functional>
 #include <vector>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
@@ -235,6 +236,7 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
     (void)grandchild.Position();
     (void)grandchild.Rotation();
     (void)grandchild.LossyScale();
+    (void)grandchild.LocalToWorld();
     c.apply();
     // The same derivation by hand, through the chain of local values.
     glm::vec3 p = grandchild.LocalPosition();
@@ -248,6 +250,13 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
     ExpectNear(grandchild.Position(), p, 1e-5f);
     ExpectSameRotation(grandchild.Rotation(), r);
     ExpectNear(grandchild.LossyScale(), s, 1e-6f);
+    // The matrix, as the product of the chain's local matrices.
+    glm::mat4 m(1.0f);
+    for (const Transform* t = &grandchild; t; t = t->Parent())
+      m = glm::translate(glm::mat4(1.0f), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
+          glm::scale(glm::mat4(1.0f), t->LocalScale()) * m;
+    const glm::mat4 kept = grandchild.LocalToWorld();
+    for (int col = 0; col < 4; ++col) ExpectNear(glm::vec3(kept[col]), glm::vec3(m[col]), 1e-5f);
   }
 }
 
