@@ -95,6 +95,19 @@ bool Step(Run& run) {
   return run.session->Frame(kFrame, &run.error);
 }
 
+// Steps until the bot's first touch has started the run, then makes the line 50 long.
+bool StartRun(Run& run) {
+  engine::Engine& e = run.session->GetEngine();
+  for (int i = 0; i < 1200 && !Running(e); ++i)
+    if (!Step(run)) return false;
+  if (!Running(e)) {
+    run.error = "the run did not start";
+    return false;
+  }
+  e.FindObjectOfType<game::DonutReference>()->AddCakes(kLineLength - static_cast<int>(LineLength(e)));
+  return true;
+}
+
 // A launch of an install that accepted the policy and stands at `level`, run until the level is up.
 bool Launch(Run& run, int level) {
   run.bot.reset();
@@ -112,16 +125,7 @@ bool Launch(Run& run, int level) {
   run.bot = game::bot::MakeBotFactory()(request, &run.error);
   if (!run.bot) return false;
   run.now = 0;
-  engine::Engine& e = run.session->GetEngine();
-  // Until the bot's first touch has started the run.
-  for (int i = 0; i < 1200 && !Running(e); ++i)
-    if (!Step(run)) return false;
-  if (!Running(e)) {
-    run.error = "the run did not start";
-    return false;
-  }
-  e.FindObjectOfType<game::DonutReference>()->AddCakes(kLineLength - static_cast<int>(LineLength(e)));
-  return true;
+  return StartRun(run);
 }
 
 // The level again in the same launch, as a player retrying it, run until it is up: what the first
@@ -130,17 +134,8 @@ bool Replay(Run& run, int level) {
   engine::Engine& e = run.session->GetEngine();
   game::GameData::SetLevelNo(level);
   e.LoadScene(e.ActiveScene());
-  for (int i = 0; i < 1200 && !Running(e); ++i)
-    if (!Step(run)) return false;
-  if (!Running(e)) {
-    run.error = "the replay did not start";
-    return false;
-  }
-  e.FindObjectOfType<game::DonutReference>()->AddCakes(kLineLength - static_cast<int>(LineLength(e)));
-  return true;
+  return StartRun(run);
 }
-
-
 
 void BM_HeaviestLevelFrame(benchmark::State& state) {
   RegisterAll();
