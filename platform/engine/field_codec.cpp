@@ -1,7 +1,6 @@
 // The non-template field codecs and the context's error and fix-up bookkeeping.
 #include "platform/engine/field_codec.h"
 
-#include <cassert>
 #include <cmath>
 
 #include "platform/engine/registry.h"
@@ -55,15 +54,12 @@ const TypeInfo* FindStructType(const ReadContext& ctx, std::type_index type) {
   return info;
 }
 
-const TypeInfo* FindRecordType(const CloneMap& map, std::type_index type) {
-  // Only a registered record could have been read, so the copy finds it too.
+void RemapRecord(std::type_index type, void* target, const CloneMap& map) {
+  // A record type that was never registered could not be read: it holds what its constructor
+  // gave it, which points at nothing in the copied subtree.
   const TypeInfo* info = map.Registry().FindStruct(type);
-  assert(info && "a copied record type is registered");
-  return info;
-}
-
-void RemapRecord(const TypeInfo& type, void* target, const CloneMap& map) {
-  for (const FieldInfo& f : type.fields)
+  if (!info) return;
+  for (const FieldInfo& f : info->fields)
     if (f.remap) f.remap(target, map);
 }
 

@@ -116,8 +116,7 @@ bool ReadEnumValue(const Json& value, std::type_index type, int& out, ReadContex
 bool ReadFloats(const Json& value, float* out, int n, ReadContext& ctx, const char* what);
 GameObject* ResolveObjectRef(const Json& value, const RefScope& scope, ReadContext& ctx);
 Component* FindComponentByName(GameObject& object, std::string_view type_name);
-void RemapRecord(const TypeInfo& type, void* target, const CloneMap& map);
-const TypeInfo* FindRecordType(const CloneMap& map, std::type_index type);
+void RemapRecord(std::type_index type, void* target, const CloneMap& map);
 
 template <class T, class>
 struct FieldCodec {
@@ -137,7 +136,7 @@ struct FieldCodec {
   static void Remap(T& value, const CloneMap& map)
     requires(!std::is_enum_v<T>)
   {
-    RemapRecord(*FindRecordType(map, typeid(T)), &value, map);
+    RemapRecord(typeid(T), &value, map);
   }
 };
 

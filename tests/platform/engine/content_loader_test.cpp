@@ -241,6 +241,27 @@ TEST_F(ContentLoaderTest, ATemplateInsideATemplateIsCopiedInTheOrderItWasRead) {
   }
 }
 
+// A field whose record type was never registered: content cannot set it, so only code does.
+struct Unlisted {
+  Ref<GameObject> to;
+  int n = 0;
+};
+struct WithUnlisted : Component {
+  std::vector<Unlisted> notes{Unlisted{nullptr, 7}};
+};
+
+TEST_F(ContentLoaderTest, AFieldOfAnUnregisteredRecordIsCopiedAsItsConstructorLeftIt) {
+  registry_.Component<WithUnlisted>("WithUnlisted").Field("notes", &WithUnlisted::notes);
+  dir_.Write("templates/plain.json", R"({"object": {"name": "Plain", "components": [{"type": "WithUnlisted"}]}})");
+  ASSERT_EQ(LoadScene(R"({"objects": [{"name": "Root"}]})"), "");
+  for (int i = 0; i < 2; ++i) {
+    GameObject* o = engine_.Instantiate("templates/plain");
+    ASSERT_NE(o, nullptr) << i;
+    ASSERT_EQ(o->GetComponent<WithUnlisted>()->notes.size(), 1u);
+    EXPECT_EQ(o->GetComponent<WithUnlisted>()->notes[0].n, 7);
+  }
+}
+
 TEST_F(ContentLoaderTest, ABrokenTemplateFailsEachTimeItIsPlaced) {
   dir_.Write("templates/bad.json", R"({"object": {"name": "Bad", "components": [{"type": "Probe", "count": "x"}]}})");
   ASSERT_EQ(LoadScene(R"({"objects": [{"name": "Root"}]})"), "");
