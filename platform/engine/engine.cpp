@@ -542,7 +542,8 @@ void Engine::BroadcastApplication(const std::function<void(Component&)>& fn) {
   for (const auto& o : objects_)
     if (o->placed_ && o->active_in_hierarchy_)
       for (const auto& c : o->components_)
-        if ((c->hooks_ & kHookApplication) && c->awoken_ && !c->destroy_pending_) broadcast_stack_.emplace_back(c.get());
+        if ((c->hooks_ & kHookApplication) && c->awoken_ && !c->destroy_pending_)
+          broadcast_stack_.emplace_back(c.get());
   const size_t end = broadcast_stack_.size();
   for (size_t i = start; i < end; ++i)
     if (Component* c = broadcast_stack_[i].Get(); c && c->Owner().ActiveInHierarchy()) fn(*c);

@@ -105,11 +105,12 @@ class Transform {
 
   static inline uint64_t changes_ = 1;
   uint64_t stamp_ = 0;  // changes_ at this transform's last local or parent change
-  mutable uint64_t position_at_ = 0, rotation_at_ = 0, scale_at_ = 0;  // changes_ when last known right (matrix_at_ too)
+  // changes_ when each kept world value was last known right.
+  mutable uint64_t position_at_ = 0, rotation_at_ = 0, scale_at_ = 0;
   mutable glm::vec3 world_position_{0.0f};
   mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 world_scale_{1.0f};
-  mutable uint64_t matrix_at_ = 0;
+  mutable uint64_t matrix_at_ = 0;  // the same, for the matrix
   mutable glm::mat4 world_matrix_{1.0f};
 
   GameObject& owner_;

@@ -6,8 +6,8 @@
 // Layout is recomputed on demand (no dirty flags); inside a LayoutSweep (the canvas's late update,
 // raycasts) each rect is laid out once. Limits: rotated rects report their bounds.
 #pragma once
-#include <glm/glm.hpp>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -54,9 +54,7 @@ class RectTransform final : public Component {
   // lays everything out again at late update).
   void Refresh();
 
-
  private:
-  friend class LayoutSweep;
   uint64_t swept_ = 0;  // the sweep that last laid this rect out
   // Where the Transform's local position was last put, and the anchored position it came from:
   // telling which of the two game code changed since.
@@ -66,7 +64,7 @@ class RectTransform final : public Component {
   glm::vec2 size_{0};  // from the last layout
 };
 
-// While one lives, each rect is laid out at most once (again it keeps the layout it got): for
+// While one lives, each rect is laid out at most once; asked again, it keeps the layout it got. For
 // reading many rects with no game code running in between, which could move them. Scopes nest;
 // the outermost one counts.
 class LayoutSweep {
