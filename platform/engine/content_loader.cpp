@@ -63,6 +63,15 @@ ObjectKey ObjectKeyOf(std::string_view key) {
   return ObjectKey::kUnknown;
 }
 
+// Reads value as a T and hands it to set; false, with the error recorded, when it does not read.
+template <class T, class Set>
+bool ReadThen(const Json& value, ReadContext& ctx, Set set) {
+  T read{};
+  if (!FieldCodec<T>::Read(value, read, ctx)) return false;
+  set(read);
+  return true;
+}
+
 }  // namespace
 
 ContentLoader::ContentLoader(std::filesystem::path root, const ComponentRegistry& registry)
@@ -360,41 +369,24 @@ bool ContentLoader::ApplyObjectKeys(GameObject& object, const Json& desc, ReadCo
       case ObjectKey::kName:
         if (!value.is_string()) ok = ctx.Fail("expected a string");
         break;
-      case ObjectKey::kTag: {
-        std::string tag;
-        if ((ok = FieldCodec<std::string>::Read(value, tag, ctx) && ok)) object.SetTag(tag);
+      case ObjectKey::kTag:
+        ok = ReadThen<std::string>(value, ctx, [&](const std::string& tag) { object.SetTag(tag); }) && ok;
         break;
-      }
-      case ObjectKey::kLayer: {
-        int layer = 0;
-        if (FieldCodec<int>::Read(value, layer, ctx)) object.SetLayer(layer);
-        else ok = false;
+      case ObjectKey::kLayer:
+        ok = ReadThen<int>(value, ctx, [&](int layer) { object.SetLayer(layer); }) && ok;
         break;
-      }
-      case ObjectKey::kActive: {
-        bool active = true;
-        if (FieldCodec<bool>::Read(value, active, ctx)) object.SetActive(active);
-        else ok = false;
+      case ObjectKey::kActive:
+        ok = ReadThen<bool>(value, ctx, [&](bool active) { object.SetActive(active); }) && ok;
         break;
-      }
-      case ObjectKey::kPosition: {
-        glm::vec3 p;
-        if (FieldCodec<glm::vec3>::Read(value, p, ctx)) object.Xform().SetLocalPosition(p);
-        else ok = false;
+      case ObjectKey::kPosition:
+        ok = ReadThen<glm::vec3>(value, ctx, [&](const glm::vec3& p) { object.Xform().SetLocalPosition(p); }) && ok;
         break;
-      }
-      case ObjectKey::kRotation: {
-        glm::quat q;
-        if (FieldCodec<glm::quat>::Read(value, q, ctx)) object.Xform().SetLocalRotation(q);
-        else ok = false;
+      case ObjectKey::kRotation:
+        ok = ReadThen<glm::quat>(value, ctx, [&](const glm::quat& q) { object.Xform().SetLocalRotation(q); }) && ok;
         break;
-      }
-      case ObjectKey::kScale: {
-        glm::vec3 s;
-        if (FieldCodec<glm::vec3>::Read(value, s, ctx)) object.Xform().SetLocalScale(s);
-        else ok = false;
+      case ObjectKey::kScale:
+        ok = ReadThen<glm::vec3>(value, ctx, [&](const glm::vec3& sc) { object.Xform().SetLocalScale(sc); }) && ok;
         break;
-      }
       case ObjectKey::kPersistent:
         if (!value.is_boolean()) ok = ctx.Fail("expected true or false");
         else if (object.Xform().Parent()) ok = ctx.Fail("only a root object can be kept across scene loads");
