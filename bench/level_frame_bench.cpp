@@ -1,10 +1,12 @@
 // Frame cost of the shipped game scene in the heaviest level while a line of 50 donuts runs down
 // it (logic only, headless, one core): every machine, hazard and customer of the level present, as a
 // player meets them. The steady bot at full skill steers, as a good player would. Reports the median
-// and p99 frame and the heap allocations per frame, counted by this binary's own operator new. The
-// line is made 50 long as each run starts, then grows and shrinks as the level deals with it; when
-// the level ends it is played again in the same launch, and the steady allocation count covers
-// those replays (the first run is the warm-up). Relies on the shipped content folder.
+// and p99 frame and the heap allocations per frame, counted by this binary's own operator new on the
+// thread that runs the frames (and, as steady_process_allocs_per_frame, in the whole process during
+// them, the ad stand-ins' worker threads included). The line is made 50 long as each run starts,
+// then grows and shrinks as the level deals with it; when the level ends it is played again in the
+// same launch, and the steady allocation count covers those replays (the first run is the warm-up).
+// Relies on the shipped content folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,7 +32,10 @@
 
 namespace {
 
-std::atomic<uint64_t> g_allocations{0};
+// Per thread: a frame's count is that of the thread running it, not the ad stand-ins' workers,
+// which stand for the networks' own threads and work meanwhile.
+thread_local uint64_t t_allocations = 0;
+std::atomic<uint64_t> g_process_allocations{0};
 
 }  // namespace
 
@@ -39,7 +44,8 @@ std::atomic<uint64_t> g_allocations{0};
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++t_allocations;
+  g_process_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -145,7 +151,7 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     return;
   }
   std::vector<double> frame_us;
-  uint64_t allocations = 0, steady_allocations = 0, steady_frames = 0, objects = 0;
+  uint64_t allocations = 0, steady_allocations = 0, steady_process_allocations = 0, steady_frames = 0, objects = 0;
   int replays = 0;
   size_t line_sum = 0;
   for (auto _ : state) {
@@ -161,11 +167,12 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     objects = std::max<uint64_t>(objects, e->ObjectCount());
     Drive(run);
     run.now += kFrame;
-    const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const uint64_t before = t_allocations, process_before = g_process_allocations.load();
     const auto t0 = std::chrono::steady_clock::now();
     run.session->Frame(kFrame, &run.error);
     const auto t1 = std::chrono::steady_clock::now();
-    const uint64_t made = g_allocations.load(std::memory_order_relaxed) - before;
+    const uint64_t made = t_allocations - before;
+    if (replays > 0) steady_process_allocations += g_process_allocations.load() - process_before;
     allocations += made;
     if (replays > 0) {
       steady_allocations += made;
@@ -182,9 +189,12 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
   state.counters["median_us"] = frame_us[frame_us.size() / 2];
   state.counters["p99_us"] = frame_us[std::min(frame_us.size() - 1, frame_us.size() * 99 / 100)];
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frame_us.size());
-  if (steady_frames > 0)
+  if (steady_frames > 0) {
     state.counters["steady_allocs_per_frame"] =
         static_cast<double>(steady_allocations) / static_cast<double>(steady_frames);
+    state.counters["steady_process_allocs_per_frame"] =
+        static_cast<double>(steady_process_allocations) / static_cast<double>(steady_frames);
+  }
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["replays"] = replays;
   state.counters["mean_line"] = static_cast<double>(line_sum) / static_cast<double>(frame_us.size());

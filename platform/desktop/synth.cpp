@@ -69,13 +69,13 @@ void Mixer::Play(Voice voice) {
   if (voice.samples && !voice.samples->empty() && voice.rate > 0) voices_.push_back(std::move(voice));
 }
 
-void Mixer::Stop(const std::string& source) {
+void Mixer::Stop(std::string_view source) {
   std::lock_guard lock(mutex_);
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == source; }),
                 voices_.end());
 }
 
-void Mixer::SetPaused(const std::string& source, bool paused) {
+void Mixer::SetPaused(std::string_view source, bool paused) {
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_)
     if (v.source == source) v.paused = paused;

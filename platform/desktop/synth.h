@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/audio.h"
@@ -36,8 +37,8 @@ class Mixer {
   // Starts a voice. A non-one-shot voice replaces the source's playing clip (not its one-shots).
   void Play(Voice voice);
   // Stops every voice of a source, one-shots included.
-  void Stop(const std::string& source);
-  void SetPaused(const std::string& source, bool paused);
+  void Stop(std::string_view source);
+  void SetPaused(std::string_view source, bool paused);
   // The listener's pause: silence, with every voice kept where it is.
   void SetListenerPaused(bool paused);
   void SetMasterVolume(float volume);

@@ -153,20 +153,20 @@ AudioLog& AudioLog::Global() {
   return log;
 }
 
+AudioLog::AudioLog() { events_.reserve(kCapacity); }
+
 AudioEvent& AudioLog::Append() {
   ++total_;
-  if (events_.size() >= kCapacity) {
-    // Dropping the older half at once keeps the cost of a long run's trimming low. Swapped to the
-    // back and moved out, the dropped events keep their strings' room.
-    const auto half = static_cast<std::ptrdiff_t>(kCapacity / 2);
-    std::rotate(events_.begin(), events_.begin() + half, events_.end());
-    for (auto it = events_.end() - half; it != events_.end(); ++it) spare_.push_back(std::move(*it));
-    events_.erase(events_.end() - half, events_.end());
-  }
-  if (spare_.empty()) return events_.emplace_back();
-  events_.push_back(std::move(spare_.back()));
-  spare_.pop_back();
-  return events_.back();
+  // Dropping the older half at once keeps the cost of a long run's trimming low.
+  if (events_.size() >= kCapacity) events_.erase(events_.begin(), events_.begin() + kCapacity / 2);
+  return events_.emplace_back();
+}
+
+std::string_view AudioLog::Keep(std::string_view text) {
+  if (text.empty()) return {};
+  auto it = texts_.find(text);
+  if (it == texts_.end()) it = texts_.emplace(text).first;
+  return *it;
 }
 
 void AudioLog::Clear() {
@@ -180,11 +180,13 @@ float AudioSource::Volume() const { return Clamp01(volume_); }
 void AudioSource::SetVolume(float volume) { volume_ = Clamp01(volume); }
 
 void AudioSource::Log(AudioEventKind kind, const AudioClip* played, float volume, bool refused) {
-  AudioEvent& e = AudioLog::Global().Append();
+  thread_local std::string path;
+  Owner().PathInto(path);
+  AudioLog& log = AudioLog::Global();
+  AudioEvent& e = log.Append();
   e.kind = kind;
-  Owner().PathInto(e.source);
-  if (played) e.clip.assign(played->name);
-  else e.clip.clear();
+  e.source = log.Keep(path);
+  e.clip = played ? log.Keep(played->name) : std::string_view();
   e.volume = volume;
   e.pitch = pitch;
   e.loop = kind == AudioEventKind::Play && loop;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -78,8 +80,8 @@ enum class AudioEventKind { Play, OneShot, Stop, Pause, UnPause };
 
 struct AudioEvent {
   AudioEventKind kind = AudioEventKind::Play;
-  std::string source;  // object path of the source
-  std::string clip;    // empty when asked to play nothing
+  std::string_view source;  // object path of the source (the log's own copy of the text)
+  std::string_view clip;    // empty when asked to play nothing
   float volume = 0;    // the source's volume (times the scale for a one-shot), before the listener's
   float pitch = 1;
   bool loop = false;
@@ -94,17 +96,25 @@ class AudioLog {
  public:
   static constexpr size_t kCapacity = 4096;
   static AudioLog& Global();
-  // The slot of a new event, to be filled in: a dropped event's, whose strings keep their room,
-  // so a steady game allocates nothing for its sounds.
+  AudioLog();
+  // The slot of a new event, to be filled in.
   AudioEvent& Append();
+  // The log's lasting copy of a source path or clip name. Each text is kept once for the life of
+  // the process, so a steady game, whose sources and clips have all sounded, allocates nothing for
+  // its sounds, and events handed out stay readable after they are dropped.
+  std::string_view Keep(std::string_view text);
   const std::vector<AudioEvent>& Events() const { return events_; }
   // Events ever added, including those dropped for capacity.
   uint64_t TotalCount() const { return total_; }
   void Clear();
 
  private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   std::vector<AudioEvent> events_;
-  std::vector<AudioEvent> spare_;  // dropped events, for their strings
+  std::unordered_set<std::string, TextHash, std::equal_to<>> texts_;
   uint64_t total_ = 0;
 };
 

@@ -139,32 +139,32 @@ void EventSystem::Process(const PointerEvent& event) {
   PointerEventData data;
   data.position = event.position;
   data.pointer_id = event.pointer_id;
-  auto held = presses_.find(event.pointer_id);
+  auto held = FindPress(event.pointer_id);
 
   switch (event.kind) {
     case PointerEvent::Kind::Down: {
       if (held != presses_.end()) {
         // The release of an earlier press never came: end it without a click.
-        const Press lost = held->second;
+        const Press lost = held->press;
         presses_.erase(held);
         Deliver(lost.handler.Get(), [&](PointerHandler& h) { h.OnPointerUp(data); });
       }
       Graphic* hit = Raycast(event.position);
       GameObject* handler = HandlerObject(hit ? &hit->Owner() : nullptr);
-      presses_[event.pointer_id] = Press{handler, hit, event.position};
+      presses_.push_back({event.pointer_id, Press{handler, hit, event.position}});
       Deliver(handler, [&](PointerHandler& h) { h.OnPointerDown(data); });
       break;
     }
     case PointerEvent::Kind::Move: {
       if (held == presses_.end()) break;
-      data.delta = event.position - held->second.last;
-      held->second.last = event.position;
-      Deliver(held->second.handler.Get(), [&](PointerHandler& h) { h.OnDrag(data); });
+      data.delta = event.position - held->press.last;
+      held->press.last = event.position;
+      Deliver(held->press.handler.Get(), [&](PointerHandler& h) { h.OnDrag(data); });
       break;
     }
     case PointerEvent::Kind::Up: {
       if (held == presses_.end()) break;
-      const Press press = held->second;
+      const Press press = held->press;
       presses_.erase(held);
       data.delta = event.position - press.last;
       // Refs from here on: an up or click handler may destroy what was hit (a synchronous scene load).
@@ -212,9 +212,14 @@ GameObject* EventSystem::ClickPath(std::string_view path) {
 
 bool EventSystem::IsPointerOverGameObject() { return has_position_ && Raycast(last_position_) != nullptr; }
 
+std::vector<EventSystem::Held>::iterator EventSystem::FindPress(int pointer_id) {
+  return std::find_if(presses_.begin(), presses_.end(), [&](const Held& h) { return h.pointer_id == pointer_id; });
+}
+
 GameObject* EventSystem::PressedObject(int pointer_id) const {
-  auto it = presses_.find(pointer_id);
-  return it == presses_.end() ? nullptr : it->second.handler.Get();
+  for (const Held& h : presses_)
+    if (h.pointer_id == pointer_id) return h.press.handler.Get();
+  return nullptr;
 }
 
 }  // namespace engine

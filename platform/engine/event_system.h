@@ -6,7 +6,6 @@
 // threshold, hover or selection events.
 #pragma once
 #include <glm/glm.hpp>
-#include <map>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -73,7 +72,14 @@ class EventSystem final : public Component {
   template <class Fn>
   void ForEachHit(std::span<const glm::vec2> screen_points, Fn&& fn);
 
-  std::map<int, Press> presses_;
+  struct Held {
+    int pointer_id;
+    Press press;
+  };
+  std::vector<Held>::iterator FindPress(int pointer_id);
+  // One per pointer held down, a few at most: a flat list that keeps its room, so a press
+  // allocates nothing.
+  std::vector<Held> presses_;
   struct Hit {
     Graphic* graphic = nullptr;
     int sort_order = 0;

@@ -27,6 +27,8 @@ struct ParticleCall {
 // starts again each time it becomes active.
 class ParticleSystem final : public Component {
  public:
+  ParticleSystem() { calls_.reserve(kKeptCalls); }
+
   float duration = 5;  // seconds of one cycle
   bool looping = true;
   bool play_on_awake = true;
@@ -55,7 +57,8 @@ class ParticleSystem final : public Component {
   int PlayCount() const { return play_count_; }
   // The latest requests made to this system, in order (those through a parent's with_children
   // too): up to kKeptCalls, then the older half is dropped, so a long session's list stays bounded.
-  static constexpr size_t kKeptCalls = 1024;
+  // Its room is taken when the system is made, so playing one allocates nothing.
+  static constexpr size_t kKeptCalls = 64;
   const std::vector<ParticleCall>& Calls() const { return calls_; }
   // Bumped by Clear and by a stop that clears: the front end drops its particles when it changes.
   uint32_t ClearCount() const { return clear_count_; }

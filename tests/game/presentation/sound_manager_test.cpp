@@ -57,7 +57,7 @@ class SoundManagerTest : public FeedbackScene {
   }
   static std::vector<std::string> OneShotClips() {
     std::vector<std::string> out;
-    for (const engine::AudioEvent& e : Events(engine::AudioEventKind::OneShot)) out.push_back(e.clip);
+    for (const engine::AudioEvent& e : Events(engine::AudioEventKind::OneShot)) out.emplace_back(e.clip);
     return out;
   }
 

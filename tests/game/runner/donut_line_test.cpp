@@ -20,7 +20,7 @@ constexpr ObjectType G = ObjectType::Good;
 std::vector<std::string> OneShotClips() {
   std::vector<std::string> out;
   for (const engine::AudioEvent& e : engine::AudioLog::Global().Events())
-    if (e.kind == engine::AudioEventKind::OneShot && !e.refused) out.push_back(e.clip);
+    if (e.kind == engine::AudioEventKind::OneShot && !e.refused) out.emplace_back(e.clip);
   return out;
 }
 

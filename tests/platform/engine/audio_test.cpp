@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/content_loader.h"
 #include "platform/engine/engine.h"
@@ -202,9 +203,11 @@ TEST_F(AudioTest, TheLogKeepsTheLatestEventsAndCountsAll) {
   auto tick = Clip("tick", 0.01f);
   auto long_tick = Clip("a-tick-with-a-long-name", 0.01f);
   const size_t total = AudioLog::kCapacity * 2 + 10;
+  std::optional<AudioEvent> first_copy;
   for (size_t i = 0; i < total; ++i) {
     AudioSource& source = i % 3 == 0 ? far : *one_shot_;
     source.PlayOneShot(i % 2 ? tick : long_tick, static_cast<float>(i % 100) / 100.0f);
+    if (i == 0) first_copy = Events().back();
   }
   EXPECT_EQ(AudioLog::Global().TotalCount(), total);
   const std::vector<AudioEvent>& events = Events();
@@ -220,6 +223,11 @@ TEST_F(AudioTest, TheLogKeepsTheLatestEventsAndCountsAll) {
     EXPECT_FLOAT_EQ(events[k].volume, static_cast<float>(i % 100) / 100.0f);
     if (HasFailure()) break;
   }
+  // A copy taken before its event was dropped still reads as asked, even once its source is gone.
+  engine_.Destroy(far.Owner());
+  engine_.Frame(0.01f);
+  EXPECT_EQ(first_copy->source, "Sound/OneShot/AFarLongerNameThanTheOther");
+  EXPECT_EQ(first_copy->clip, "a-tick-with-a-long-name");
 }
 
 // ---- Clips from content ------------------------------------------------------------------------
