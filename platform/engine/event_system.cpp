@@ -16,19 +16,12 @@ namespace {
 
 Ref<EventSystem> g_current;
 
-// Whether a graphic's object is drawn by a canvas (every canvas above it enabled), and its sort order.
-bool DrawnSortOrder(const GameObject& object, int& sort_order) {
-  Canvas* nearest = nullptr;
-  for (const Transform* t = &object.Xform(); t; t = t->Parent())
-    for (const auto& component : t->Owner().Components()) {
-      auto* c = component->As<Canvas>();
-      if (!c || c->DestroyPending()) continue;
-      if (!c->Enabled()) return false;
-      if (!nearest) nearest = c;
-    }
-  if (!nearest) return false;
-  sort_order = nearest->SortOrder();
-  return true;
+// A canvas on an object above, whose subtree is walked from its own root canvas.
+bool HasCanvasAbove(const GameObject& object) {
+  for (const Transform* t = object.Xform().Parent(); t; t = t->Parent())
+    for (const auto& component : t->Owner().Components())
+      if (const auto* c = component->As<Canvas>(); c && !c->DestroyPending()) return true;
+  return false;
 }
 
 bool HasPointerHandler(const GameObject& object) {
@@ -80,19 +73,53 @@ void EventSystem::Update() {
 
 template <class Fn>
 void EventSystem::ForEachHit(std::span<const glm::vec2> screen_points, Fn&& fn) {
-  // Found in hierarchy pre-order across the roots: the order graphics draw in.
-  GetEngine().FindObjectsOfType(graphics_);
+  // Only the subtrees of shown canvases are walked, in hierarchy pre-order (the order graphics
+  // draw in), each object once, carrying down what each graphic would otherwise look up its
+  // parents for: whether every canvas above is enabled, the nearest one's sort order, and the
+  // canvas groups' state. A shut menu's hundreds of graphics cost nothing.
+  GetEngine().FindObjectsOfType(canvases_);
   const LayoutSweep sweep;  // nothing moves while the rects are read
-  for (size_t i = 0; i < graphics_.size(); ++i) {
-    Graphic* g = graphics_[i];
-    int sort_order = 0;
-    if (!g->Enabled() || !g->raycast_target || !DrawnSortOrder(g->Owner(), sort_order)) continue;
-    if (!EffectiveGroupState(g->Owner()).blocks_raycasts) continue;
-    RectTransform* rt = g->Rect();
-    if (!rt) continue;
-    const UiRect rect = rt->ScreenRect();
-    for (size_t p = 0; p < screen_points.size(); ++p)
-      if (rect.Contains(screen_points[p])) fn(g, sort_order, i, p);
+  size_t order = 0;
+  auto walk = [&](auto& self, const GameObject& object, int sort_order, GroupState above) -> void {
+    Canvas* nearest = nullptr;
+    bool ignore_parents = false;
+    for (const auto& component : object.Components()) {
+      if (auto* c = component->As<Canvas>(); c && !c->DestroyPending()) {
+        if (!c->Enabled()) return;  // nothing below it is drawn
+        if (!nearest) nearest = c;
+      } else if (const auto* g = component->As<CanvasGroup>(); g && !g->DestroyPending() && g->Enabled()) {
+        ignore_parents = ignore_parents || g->ignore_parent_groups;
+      }
+    }
+    if (nearest) sort_order = nearest->SortOrder();
+    GroupState state = ignore_parents ? GroupState{} : above;
+    for (const auto& component : object.Components())
+      if (const auto* g = component->As<CanvasGroup>(); g && !g->DestroyPending() && g->Enabled()) {
+        state.alpha *= g->alpha;
+        state.interactable = state.interactable && g->interactable;
+        state.blocks_raycasts = state.blocks_raycasts && g->blocks_raycasts;
+      }
+    for (const auto& component : object.Components()) {
+      auto* g = component->As<Graphic>();
+      if (!g || g->DestroyPending()) continue;
+      const size_t here = order++;
+      if (!g->Enabled() || !g->raycast_target || !state.blocks_raycasts) continue;
+      RectTransform* rt = g->Rect();
+      if (!rt) continue;
+      const UiRect rect = rt->ScreenRect();
+      for (size_t p = 0; p < screen_points.size(); ++p)
+        if (rect.Contains(screen_points[p])) fn(g, sort_order, here, p);
+    }
+    for (const Transform* child : object.Xform().Children())
+      if (child->Owner().ActiveInHierarchy()) self(self, child->Owner(), sort_order, state);
+  };
+  const GameObject* last_root = nullptr;
+  for (const Canvas* c : canvases_) {
+    const GameObject& root = c->Owner();
+    if (&root == last_root || HasCanvasAbove(root)) continue;
+    last_root = &root;
+    const Transform* parent = root.Xform().Parent();
+    walk(walk, root, 0, parent ? EffectiveGroupState(parent->Owner()) : GroupState{});
   }
 }
 

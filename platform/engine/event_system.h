@@ -17,6 +17,7 @@
 namespace engine {
 
 class GameObject;
+class Canvas;
 class Graphic;
 
 class EventSystem final : public Component {
@@ -88,7 +89,7 @@ class EventSystem final : public Component {
     bool Above(const Hit& o) const { return sort_order != o.sort_order ? sort_order > o.sort_order : order > o.order; }
   };
   // Kept between raycasts: a pointer event allocates nothing.
-  std::vector<Graphic*> graphics_;
+  std::vector<Canvas*> canvases_;
   std::vector<Hit> top_hits_;
   std::vector<Graphic*> top_scratch_;
   bool has_position_ = false;

@@ -200,6 +200,14 @@ TEST_F(EventSystemTest, PressesFallThroughWhatDoesNotCatchThem) {
          cover.Owner().Xform().Parent()->Owner().AddComponent<CanvasGroup>().blocks_raycasts = false;
        },
        true},
+      {"a group of its own that ignores the one further up",
+       [](Image& cover) {
+         cover.Owner().Xform().Parent()->Owner().AddComponent<CanvasGroup>().blocks_raycasts = false;
+         cover.Owner().AddComponent<CanvasGroup>().ignore_parent_groups = true;
+       },
+       false},
+      {"a disabled canvas further up",
+       [](Image& cover) { cover.Owner().Xform().Parent()->Owner().AddComponent<Canvas>().SetEnabled(false); }, true},
       {"a transparent group still blocks", [](Image& cover) { cover.Owner().AddComponent<CanvasGroup>().alpha = 0; },
        false},
       {"not a raycast target", [](Image& cover) { cover.raycast_target = false; }, true},
