@@ -77,9 +77,8 @@ bool ReadThen(const Json& value, ReadContext& ctx, Set set) {
 ContentLoader::ContentLoader(std::filesystem::path root, const ComponentRegistry& registry)
     : root_(std::move(root)), registry_(registry) {}
 
-ContentLoader::~ContentLoader() {
-  if (prototype_engine_) prototype_engine_->AbandonBatch();  // the prototypes go without a hook
-}
+// The holding engine frees the prototypes without a hook.
+ContentLoader::~ContentLoader() = default;
 
 std::shared_ptr<const Json> ContentLoader::ReadJson(const std::string& relative, std::vector<ContentError>& errors) {
   if (auto it = cache_.find(relative); it != cache_.end()) return it->second;

@@ -53,12 +53,19 @@ Engine::Engine(const EngineConfig& config) : random_(config.seed), physics_(std:
   own_prefs_ = Prefs::InMemory();
   prefs_ = own_prefs_.get();
   materials_ = std::make_unique<MaterialLibrary>(this);
-  if (config.holds_only) return;
+  holds_only_ = config.holds_only;
+  if (holds_only_) return;
   previous_current_ = g_current;
   g_current = this;
 }
 
 Engine::~Engine() {
+  if (holds_only_) {
+    // Nothing here was ever placed, so no hook has run and none is due: everything is freed at
+    // once, without a destruction's bookkeeping.
+    objects_.clear();
+    return;
+  }
   // Everything gets its disable and destroy calls, as on a quit. Going through the queue lets a
   // destroy hook destroy other objects without one being freed while still listed as a root.
   ProcessDestroys();

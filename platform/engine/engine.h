@@ -280,6 +280,7 @@ class Engine {
   bool focused_ = true;
   bool quit_requested_ = false;
   Engine* previous_current_ = nullptr;
+  bool holds_only_ = false;
 };
 
 }  // namespace engine
