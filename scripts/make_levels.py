@@ -9,8 +9,9 @@ lane. The road is laid in 20-unit segments up to the finish, whose template clos
 Lanes: the road is 4 units wide; a machine or hazard sits on the left (x = -1), right (x = 1) or in
 the middle (x = 0) lane. Free donuts are placed in short rows so that steering toward them pays.
 """
-import json
 import pathlib
+
+from content_json import dumps
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "levels"
@@ -189,7 +190,7 @@ def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for number, (length, placements) in sorted(LEVELS.items()):
         path = OUT / f"L{number}.json"
-        path.write_text(json.dumps(level(number, length, placements), indent=1) + "\n")
+        path.write_text(dumps(level(number, length, placements)))
         print(f"{path.relative_to(ROOT)}: {length} units, {len(placements)} placements")
 
 
