@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heap.h"
 #include "bench/bench_support.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
@@ -144,6 +145,7 @@ bool Replay(Run& run, int level) {
 }
 
 void BM_HeaviestLevelFrame(benchmark::State& state) {
+  app::PrepareHeap();
   RegisterAll();
   Run run;
   if (!Launch(run, kHeaviestLevel)) {
