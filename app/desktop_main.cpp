@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/heap.h"
 #include "game/register.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/options.h"
@@ -19,7 +18,6 @@ void RegisterAll() { game::RegisterAllComponents(engine::ComponentRegistry::Glob
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::PrepareHeap();
   desktop::DesktopOptions defaults;
   defaults.content_dir = DONUT_DEFAULT_CONTENT;
   defaults.data_dir = desktop::DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));

@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/heap.h"
 #include "game/bot/register_bot.h"
 #include "game/register.h"
 #include "platform/engine/content_loader.h"  // balance checks the content before it starts players
@@ -294,7 +293,6 @@ int Main(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::PrepareHeap();
   // The layers below report bad data as messages; this only keeps a fault in them (an exhausted
   // machine, a library that throws) from ending in a stack dump.
   try {

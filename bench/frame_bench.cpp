@@ -3,7 +3,6 @@
 // pickups. Frames are 0.02 s so that every frame runs exactly one fixed step.
 #include <benchmark/benchmark.h>
 
-#include "app/heap.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 
@@ -63,7 +62,6 @@ void BuildTrack(Engine& engine, int total, int moving) {
 }
 
 void BM_Frame(benchmark::State& state) {
-  app::PrepareHeap();
   EngineConfig config;
   Engine engine(config);
   BuildTrack(engine, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));

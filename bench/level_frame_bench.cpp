@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/heap.h"
 #include "bench/bench_support.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
@@ -145,7 +144,6 @@ bool Replay(Run& run, int level) {
 }
 
 void BM_HeaviestLevelFrame(benchmark::State& state) {
-  app::PrepareHeap();
   RegisterAll();
   Run run;
   if (!Launch(run, kHeaviestLevel)) {
