@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/engine/json_read.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -90,7 +91,8 @@ std::shared_ptr<const Json> ContentLoader::ReadJson(const std::string& relative,
   }
   std::stringstream text;
   text << in.rdbuf();
-  auto doc = std::make_shared<Json>(Json::parse(text.str(), nullptr, /*allow_exceptions=*/false));
+  auto doc = std::make_shared<Json>();
+  if (!ReadPlainJson(text.view(), *doc)) *doc = Json::parse(text.view(), nullptr, /*allow_exceptions=*/false);
   if (doc->is_discarded()) {
     // Parse again with exceptions only to learn where it broke; the message names the byte.
     std::string where;

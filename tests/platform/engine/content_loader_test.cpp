@@ -126,6 +126,17 @@ TEST_F(ContentLoaderTest, FieldsAndReferencesAreSetBeforeAwake) {
   EXPECT_EQ(a->Xform().Position(), glm::vec3(1, 2, 3));
 }
 
+TEST_F(ContentLoaderTest, AFileOutsidePlainJsonLoadsAsWell) {
+  // The quick reader declines escapes and UTF-8; the file is read all the same.
+  ASSERT_EQ(LoadScene("{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Probe\", "
+                      "\"label\": \"caf\\u00e9 cr\xc3\xa8me\", \"count\": 3}]}]}"),
+            "");
+  const Probe* p = engine_.Find("A")->GetComponent<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->label, "caf\xc3\xa9 cr\xc3\xa8me");
+  EXPECT_EQ(p->count, 3);
+}
+
 TEST_F(ContentLoaderTest, TemplateInstancesTakeOverridesAndResolveTheirOwnReferences) {
   dir_.Write("templates/donut.json", R"({"object": {"name": "Donut", "components": [
       {"type": "Probe", "count": 1, "target": {"ref": "Icing"}}],

@@ -1,0 +1,120 @@
+// The quick content reader against nlohmann's parser: what it reads comes out the same down to each
+// number's kind, what it declines is left to nlohmann, and every shipped content file is read by it.
+#include "platform/engine/json_read.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+// Equal values are not enough: 1, 1u and 1.0 compare equal in nlohmann, and the fields read them
+// differently. Kinds, keys in order and values must all match.
+::testing::AssertionResult SameDocument(const Json& a, const Json& b, const std::string& at = "$") {
+  if (a.type() != b.type()) return ::testing::AssertionFailure() << at << ": " << a.type_name() << " against " << b.type_name();
+  if (a.is_object()) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": " << a.size() << " keys against " << b.size();
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+      if (ia.key() != ib.key()) return ::testing::AssertionFailure() << at << ": key " << ia.key() << " against " << ib.key();
+      if (auto r = SameDocument(*ia, *ib, at + "." + ia.key()); !r) return r;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  if (a.is_array()) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": " << a.size() << " items against " << b.size();
+    for (size_t i = 0; i < a.size(); ++i)
+      if (auto r = SameDocument(a[i], b[i], at + "[" + std::to_string(i) + "]"); !r) return r;
+    return ::testing::AssertionSuccess();
+  }
+  if (a.is_number_float() && std::signbit(a.get<double>()) != std::signbit(b.get<double>()))
+    return ::testing::AssertionFailure() << at << ": the sign of zero differs";
+  if (a != b) return ::testing::AssertionFailure() << at << ": " << a.dump() << " against " << b.dump();
+  return ::testing::AssertionSuccess();
+}
+
+TEST(PlainJson, ReadsAsNlohmannDoes) {
+  const std::string cases[] = {
+      R"({"name": "Donut", "position": [0, 0.21, -3], "scale": [0.5, 0.42, 0.5]})",
+      "  \n\t{ }\r\n ",
+      "[]",
+      R"([true, false, null, "", "a\"b\\c\/d\be\ff\ng\rh\ti"])",
+      // number kinds: unsigned, signed, double, and integers too large for theirs
+      "[0, -0, 7, -7, 0.0, -0.0, 1e5, 1E5, 2.5e-3, 1.5E+10, 4294967296]",
+      "[18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809]",
+      "[1.7976931348623157e308, 4.9e-324, 0.1, 0.30000000000000004, 123456789012345678901234567890]",
+      // a repeated key keeps its last value; keys come out in nlohmann's order
+      R"({"b": 1, "a": {"x": [1, {"y": 2}]}, "b": [3]})",
+      std::string(500, '[') + "1" + std::string(500, ']'),
+      R"("just a string")",
+      "42",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 80));
+    Json quick;
+    ASSERT_TRUE(ReadPlainJson(text, quick));
+    EXPECT_TRUE(SameDocument(quick, Json::parse(text)));
+  }
+}
+
+TEST(PlainJson, DeclinesWhatIsNotPlainOrNotJson) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool nlohmann_reads;  // then the loader still gets the document, from nlohmann
+  };
+  const Case cases[] = {
+      {"a \\u escape", R"({"name": "caf\u00e9"})", true},
+      {"a UTF-8 byte", "{\"name\": \"caf\xc3\xa9\"}", true},
+      {"a byte-order mark", "\xef\xbb\xbf{}", true},
+      {"nesting past 512", std::string(600, '[') + std::string(600, ']'), true},
+      {"a number beyond a double", "[1e400]", false},
+      {"a leading zero", "[01]", false},
+      {"a bare minus", "[-]", false},
+      {"a point without digits", "[1.]", false},
+      {"an exponent without digits", "[1e+]", false},
+      {"a plus sign", "[+1]", false},
+      {"a trailing comma", "[1, 2,]", false},
+      {"a missing colon", R"({"a" 1})", false},
+      {"a key that is not a string", "{a: 1}", false},
+      {"a comment", "// note\n{}", false},
+      {"a raw control byte in a string", "[\"a\tb\"]", false},
+      {"an unknown escape", R"(["\x"])", false},
+      {"an unclosed string", R"(["abc)", false},
+      {"an unclosed object", R"({"a": 1)", false},
+      {"a misspelt literal", "[tru]", false},
+      {"something after the document", "{} {}", false},
+      {"nothing", "   ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json quick;
+    EXPECT_FALSE(ReadPlainJson(c.text, quick));
+    EXPECT_EQ(!Json::parse(c.text, nullptr, /*allow_exceptions=*/false).is_discarded(), c.nlohmann_reads);
+  }
+}
+
+TEST(PlainJson, ReadsEveryShippedContentFileAsNlohmannDoes) {
+  // The launch's speed rests on this: a file the reader declined would be parsed twice.
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(DONUT_SOURCE_DIR) / "content")) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    Json quick;
+    ASSERT_TRUE(ReadPlainJson(text.view(), quick));
+    EXPECT_TRUE(SameDocument(quick, Json::parse(text.view())));
+    ++files;
+  }
+  EXPECT_GT(files, 100);
+}
+
+}  // namespace
+}  // namespace engine
