@@ -48,6 +48,15 @@ class CastTable {
     return offset;
   }
 
+  // The engine's scene-wide type queries that this type answers, with the offset of the queried
+  // type in it; `queries_checked` of them have been tried (queries are only ever added).
+  struct QueryMatch {
+    size_t query;
+    std::ptrdiff_t offset;
+  };
+  std::vector<QueryMatch> query_matches;
+  size_t queries_checked = 0;
+
  private:
   template <class T>
   static size_t Slot() {

@@ -435,19 +435,17 @@ CastTable& Engine::CastsOf(Component& c) {
 }
 
 const std::vector<Engine::QueryMatch>& Engine::MatchesOf(Component& c) const {
-  auto [it, added] = matches_.try_emplace(&typeid(c));
-  if (added)
-    for (size_t i = 0; i < type_queries_.size(); ++i)
-      if (void* t = type_queries_[i].cast(c))
-        it->second.push_back({i, static_cast<char*>(t) - reinterpret_cast<char*>(&c)});
-  return it->second;
+  CastTable& table = *c.casts_;  // set when the component joined an object of this engine
+  for (; table.queries_checked < type_queries_.size(); ++table.queries_checked)
+    if (void* t = type_queries_[table.queries_checked].cast(c))
+      table.query_matches.push_back({table.queries_checked, static_cast<char*>(t) - reinterpret_cast<char*>(&c)});
+  return table.query_matches;
 }
 
 const std::vector<Engine::Found>& Engine::AllOfType(const std::type_info& type, void* (*cast)(Component&)) const {
   auto [it, added] = query_of_type_.try_emplace(&type, type_queries_.size());
   if (added) {
     type_queries_.push_back({cast, {}});
-    matches_.clear();  // they do not know the new query
     queries_version_ = 0;
     // Every object's count, detached ones too, is made again for the larger set of queries.
     for (const auto& o : objects_) o->queried_below_ = 0;

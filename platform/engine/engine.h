@@ -219,12 +219,9 @@ class Engine {
   static bool Listed(const Found& f, bool include_inactive) {
     return !f.component->destroy_pending_ && (include_inactive || f.component->Owner().ActiveInHierarchy());
   }
-  // Per most-derived component type: the queries it answers, with the offset of the queried type
-  // in it (fixed for a complete type), so a walk needs no cast.
-  struct QueryMatch {
-    size_t query;
-    std::ptrdiff_t offset;
-  };
+  // Per most-derived component type, kept in its cast table: the queries it answers, with the
+  // offset of the queried type in it (fixed for a complete type), so a walk needs no cast.
+  using QueryMatch = CastTable::QueryMatch;
   const std::vector<QueryMatch>& MatchesOf(Component& c) const;
   bool Queried(Component& c) const { return !MatchesOf(c).empty(); }
   CastTable& CastsOf(Component& c);
@@ -260,7 +257,6 @@ class Engine {
   // Keyed by the type's info object: hashing its name costs more than the walk it saves.
   mutable std::vector<TypeQuery> type_queries_;
   mutable std::unordered_map<const std::type_info*, size_t> query_of_type_;
-  mutable std::unordered_map<const std::type_info*, std::vector<QueryMatch>> matches_;
   mutable uint64_t queries_version_ = 0;
   std::unordered_map<const std::type_info*, std::unique_ptr<CastTable>> casts_;  // by most-derived type
   bool sweep_needed_ = false;  // objects destroyed since the last sweep of objects_
