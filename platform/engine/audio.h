@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <string_view>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -82,7 +81,7 @@ struct AudioEvent {
   AudioEventKind kind = AudioEventKind::Play;
   std::string_view source;  // object path of the source (the log's own copy of the text)
   std::string_view clip;    // empty when asked to play nothing
-  float volume = 0;    // the source's volume (times the scale for a one-shot), before the listener's
+  float volume = 0;  // the source's volume (times the scale for a one-shot), before the listener's
   float pitch = 1;
   bool loop = false;
   bool muted = false;  // the source was muted

@@ -94,11 +94,7 @@ void EventSystem::ForEachHit(std::span<const glm::vec2> screen_points, Fn&& fn) 
     if (nearest) sort_order = nearest->SortOrder();
     GroupState state = ignore_parents ? GroupState{} : above;
     for (const auto& component : object.Components())
-      if (const auto* g = component->As<CanvasGroup>(); g && !g->DestroyPending() && g->Enabled()) {
-        state.alpha *= g->alpha;
-        state.interactable = state.interactable && g->interactable;
-        state.blocks_raycasts = state.blocks_raycasts && g->blocks_raycasts;
-      }
+      if (const auto* g = component->As<CanvasGroup>(); g && !g->DestroyPending() && g->Enabled()) state.Add(*g);
     for (const auto& component : object.Components()) {
       auto* g = component->As<Graphic>();
       if (!g || g->DestroyPending()) continue;

@@ -75,9 +75,7 @@ GroupState EffectiveGroupState(const GameObject& object) {
     for (const auto& component : t->Owner().Components()) {
       const auto* g = component->As<CanvasGroup>();
       if (!g || g->DestroyPending() || !g->Enabled()) continue;
-      state.alpha *= g->alpha;
-      state.interactable = state.interactable && g->interactable;
-      state.blocks_raycasts = state.blocks_raycasts && g->blocks_raycasts;
+      state.Add(*g);
       stop = stop || g->ignore_parent_groups;
     }
     if (stop) break;

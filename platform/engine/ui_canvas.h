@@ -58,6 +58,12 @@ struct GroupState {
   float alpha = 1;
   bool interactable = true;
   bool blocks_raycasts = true;
+
+  void Add(const CanvasGroup& g) {
+    alpha *= g.alpha;
+    interactable = interactable && g.interactable;
+    blocks_raycasts = blocks_raycasts && g.blocks_raycasts;
+  }
 };
 GroupState EffectiveGroupState(const GameObject& object);
 

@@ -17,24 +17,25 @@ using Json = nlohmann::json;
 // Equal values are not enough: 1, 1u and 1.0 compare equal in nlohmann, and the fields read them
 // differently. Kinds, keys in order and values must all match.
 ::testing::AssertionResult SameDocument(const Json& a, const Json& b, const std::string& at = "$") {
-  if (a.type() != b.type()) return ::testing::AssertionFailure() << at << ": " << a.type_name() << " against " << b.type_name();
+  using ::testing::AssertionFailure;
+  if (a.type() != b.type()) return AssertionFailure() << at << ": " << a.type_name() << " against " << b.type_name();
   if (a.is_object()) {
-    if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": " << a.size() << " keys against " << b.size();
+    if (a.size() != b.size()) return AssertionFailure() << at << ": " << a.size() << " keys against " << b.size();
     for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-      if (ia.key() != ib.key()) return ::testing::AssertionFailure() << at << ": key " << ia.key() << " against " << ib.key();
+      if (ia.key() != ib.key()) return AssertionFailure() << at << ": key " << ia.key() << " against " << ib.key();
       if (auto r = SameDocument(*ia, *ib, at + "." + ia.key()); !r) return r;
     }
     return ::testing::AssertionSuccess();
   }
   if (a.is_array()) {
-    if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": " << a.size() << " items against " << b.size();
+    if (a.size() != b.size()) return AssertionFailure() << at << ": " << a.size() << " items against " << b.size();
     for (size_t i = 0; i < a.size(); ++i)
       if (auto r = SameDocument(a[i], b[i], at + "[" + std::to_string(i) + "]"); !r) return r;
     return ::testing::AssertionSuccess();
   }
   if (a.is_number_float() && std::signbit(a.get<double>()) != std::signbit(b.get<double>()))
-    return ::testing::AssertionFailure() << at << ": the sign of zero differs";
-  if (a != b) return ::testing::AssertionFailure() << at << ": " << a.dump() << " against " << b.dump();
+    return AssertionFailure() << at << ": the sign of zero differs";
+  if (a != b) return AssertionFailure() << at << ": " << a.dump() << " against " << b.dump();
   return ::testing::AssertionSuccess();
 }
 
@@ -102,7 +103,8 @@ TEST(PlainJson, DeclinesWhatIsNotPlainOrNotJson) {
 TEST(PlainJson, ReadsEveryShippedContentFileAsNlohmannDoes) {
   // The launch's speed rests on this: a file the reader declined would be parsed twice.
   int files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(DONUT_SOURCE_DIR) / "content")) {
+  const std::filesystem::path content = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
     if (entry.path().extension() != ".json") continue;
     SCOPED_TRACE(entry.path().string());
     std::ifstream in(entry.path(), std::ios::binary);
