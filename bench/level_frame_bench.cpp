@@ -172,10 +172,10 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     run.session->Frame(kFrame, &run.error);
     const auto t1 = std::chrono::steady_clock::now();
     const uint64_t made = t_allocations - before;
-    if (replays > 0) steady_process_allocations += g_process_allocations.load() - process_before;
     allocations += made;
     if (replays > 0) {
       steady_allocations += made;
+      steady_process_allocations += g_process_allocations.load() - process_before;
       ++steady_frames;
     }
     frame_us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
