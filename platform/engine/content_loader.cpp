@@ -223,6 +223,7 @@ GameObject* ContentLoader::BuildTemplate(Engine& engine, const std::string& reso
 
 GameObject* ContentLoader::PlaceTemplate(Engine& engine, const std::string& resource_path, Transform* parent,
                                          std::vector<ContentError>& errors, int depth) {
+  if (placed_.insert(resource_path).second) return BuildTemplate(engine, resource_path, parent, errors, depth);
   const Prototype* prototype = PrototypeOf(resource_path, errors, depth);
   return prototype ? Copy(*prototype, engine, parent) : nullptr;
 }

@@ -11,8 +11,9 @@
 // "Child/Path": {"active": false}}. References in a scene name paths from a root ("Level/Runner");
 // in a template, paths from the template's root ("" is the root itself, "Body/Icing" a child).
 // Errors name the file, the object path and the field; a scene with any error is not built.
-// Each template is read once, into a holding engine where no hook runs; placing it copies that
-// prototype (every object and component, in the order they were made, references re-pointed).
+// A template's first placing reads it straight into the engine. The second reads it once more, into
+// a holding engine where no hook runs, and from then on placing it copies that prototype (every
+// object and component, in the order they were made, references re-pointed): what reading makes.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -69,7 +70,9 @@ class ContentLoader final : public ContentSource {
   // Reads a template file into engine.
   GameObject* BuildTemplate(Engine& engine, const std::string& resource_path, Transform* parent,
                             std::vector<ContentError>& errors, int depth);
-  // Places a copy of the template's prototype, reading the template first when it has none.
+  // Reads the template straight into engine the first time it is placed; from the second placing
+  // on, places a copy of its prototype (read then). A copy is what reading would make, and many
+  // templates (menus, the finish) are placed once per launch.
   GameObject* PlaceTemplate(Engine& engine, const std::string& resource_path, Transform* parent,
                             std::vector<ContentError>& errors, int depth);
   const Prototype* PrototypeOf(const std::string& resource_path, std::vector<ContentError>& errors, int depth);
@@ -89,6 +92,7 @@ class ContentLoader final : public ContentSource {
   std::vector<std::pair<std::string, Validator>> validators_;
   std::unique_ptr<Engine> prototype_engine_;  // inside one batch for its whole life: nothing placed
   std::map<std::string, Prototype, std::less<>> prototypes_;
+  std::set<std::string, std::less<>> placed_;  // templates placed at least once
 };
 
 }  // namespace engine

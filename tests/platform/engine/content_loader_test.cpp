@@ -160,7 +160,8 @@ TEST_F(ContentLoaderTest, TemplateInstancesTakeOverridesAndResolveTheirOwnRefere
 }
 
 TEST_F(ContentLoaderTest, EachPlacedCopyOfATemplateIsWholeAndPointsAtItself) {
-  // Read once, placed three times: two instances in the scene (one with overrides), one at run time.
+  // Placed three times: two instances in the scene (one with overrides), one at run time. The first
+  // is read straight into the scene, the others are copies of the prototype read at the second.
   dir_.Write("templates/tray.json", R"({"object": {"name": "Tray", "tag": "Tray", "layer": 3,
     "rotation": [0, 90, 0], "scale": [2, 2, 2],
     "components": [
