@@ -69,10 +69,8 @@ class Reader {
     ++p_;  // '{'
     out = Json::object();
     Json::object_t& object = *out.get_ptr<Json::object_t*>();
-    SkipSpace();
-    if (Take('}')) return true;
     std::string key;
-    for (;;) {
+    return Items('}', [&] {
       key.clear();
       if (p_ == end_ || *p_ != '"' || !String(key)) return false;
       SkipSpace();
@@ -81,12 +79,8 @@ class Reader {
       // A repeated key keeps its last value, as nlohmann's reading does.
       Json& slot = object[std::move(key)];
       slot = nullptr;
-      if (!Value(slot, depth)) return false;
-      SkipSpace();
-      if (Take('}')) return true;
-      if (!Take(',')) return false;
-      SkipSpace();
-    }
+      return Value(slot, depth);
+    });
   }
 
   bool Array(Json& out, int depth) {
@@ -94,12 +88,18 @@ class Reader {
     ++p_;  // '['
     out = Json::array();
     Json::array_t& array = *out.get_ptr<Json::array_t*>();
+    return Items(']', [&] { return Value(array.emplace_back(), depth); });
+  }
+
+  // The items of an object or array, after its opening bracket: comma-separated up to `close`.
+  template <class Item>
+  bool Items(char close, Item item) {
     SkipSpace();
-    if (Take(']')) return true;
+    if (Take(close)) return true;
     for (;;) {
-      if (!Value(array.emplace_back(), depth)) return false;
+      if (!item()) return false;
       SkipSpace();
-      if (Take(']')) return true;
+      if (Take(close)) return true;
       if (!Take(',')) return false;
       SkipSpace();
     }
