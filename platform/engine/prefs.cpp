@@ -302,15 +302,21 @@ class Prefs::Impl::Opener {
   }
 
   bool Configure(bool fresh) {
+    // A file that holds nothing yet is set up without waiting for the disk (six syncs on a new
+    // install): a cut in power can lose only the empty table, and the first fold of the log
+    // (Save, or closing) makes it durable.
+    const auto synchronous = [this](const char* sql) {
+      return sqlite3_exec(impl_.db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ||
+             Fail(impl_.Label() + " cannot be configured (" + Errmsg() + ")");
+    };
+    if (fresh && !synchronous("PRAGMA synchronous = OFF")) return false;
     if (!impl_.path.empty() && !UseWal()) return false;
-    if (sqlite3_exec(impl_.db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-      return Fail(impl_.Label() + " cannot be configured (" + Errmsg() + ")");
-    }
     if (fresh && sqlite3_exec(impl_.db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
       std::string why = Errmsg();
       sqlite3_exec(impl_.db, "ROLLBACK", nullptr, nullptr, nullptr);
       return Fail(impl_.Label() + " could not be set up (" + why + ")");
     }
+    if (!synchronous("PRAGMA synchronous = NORMAL")) return false;
     constexpr unsigned kKeep = SQLITE_PREPARE_PERSISTENT;
     if (!impl_.upsert.Prepare(impl_.db, "INSERT OR REPLACE INTO prefs(ns, key, value) VALUES (?1, ?2, ?3)",
                               kKeep) ||
