@@ -128,6 +128,9 @@ class Engine {
   void NoteHierarchyChange() { ++hierarchy_version_; }
   // Moves on with every such change: what was found in the hierarchy at one version holds until it moves.
   uint64_t HierarchyVersion() const { return hierarchy_version_; }
+  // Moves on whenever an object becomes active or inactive in the hierarchy (which the hierarchy
+  // version does not follow): a list of the active objects somewhere holds until either moves.
+  uint64_t ActivationVersion() const { return activation_version_; }
 
   // Objects created between BeginBatch and EndBatch get their awake and enable calls only at
   // EndBatch, after every field and reference has been set (scene and template loading).
@@ -254,6 +257,7 @@ class Engine {
   std::vector<DelayedDestroy> delayed_destroys_;
   std::vector<std::shared_ptr<TemplateLoad>> async_loads_;
   uint64_t hierarchy_version_ = 1;
+  uint64_t activation_version_ = 1;
   // Keyed by the type's info object: hashing its name costs more than the walk it saves.
   mutable std::vector<TypeQuery> type_queries_;
   mutable std::unordered_map<const std::type_info*, size_t> query_of_type_;

@@ -46,6 +46,7 @@ void GameObject::RefreshActive() {
   const bool now = active_self_ && (!parent || parent->Owner().active_in_hierarchy_);
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  ++engine_.activation_version_;
   if (now)
     engine_.ActivateComponents(*this);
   else

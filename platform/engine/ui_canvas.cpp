@@ -54,17 +54,26 @@ void Canvas::ApplyScreen() {
   const Screen& s = GetEngine().GetScreen();
   const float scale = ScaleFactor();
   Transform& t = Xform();
-  t.SetPosition({static_cast<float>(s.width) * 0.5f, static_cast<float>(s.height) * 0.5f, 0});
-  t.SetRotation(glm::quat(1, 0, 0, 0));
-  t.SetLocalScale({scale, scale, 1});
+  // Set only what differs: a change stamps the Transform, and every UI object under it would then
+  // derive its world values again, on every frame.
+  const glm::vec3 position{static_cast<float>(s.width) * 0.5f, static_cast<float>(s.height) * 0.5f, 0};
+  if (t.Position() != position) t.SetPosition(position);
+  if (t.Rotation() != glm::quat(1, 0, 0, 0)) t.SetRotation(glm::quat(1, 0, 0, 0));
+  if (t.LocalScale() != glm::vec3(scale, scale, 1)) t.SetLocalScale({scale, scale, 1});
 }
 
 void Canvas::LateUpdate() {
   if (!IsRoot()) return;
   ApplyScreen();
-  Owner().GetComponentsInChildren(rects_);
+  // Listed again only when the hierarchy or what is active in it has changed: most frames neither.
+  const Engine& engine = GetEngine();
+  if (rects_versions_ != std::pair(engine.HierarchyVersion(), engine.ActivationVersion())) {
+    rects_versions_ = {engine.HierarchyVersion(), engine.ActivationVersion()};
+    Owner().GetComponentsInChildren(rects_);
+  }
   const LayoutSweep sweep;  // parents come first, and each is laid out once
-  for (RectTransform* rt : rects_) rt->Refresh();
+  for (RectTransform* rt : rects_)
+    if (!rt->DestroyPending()) rt->Refresh();
 }
 
 GroupState EffectiveGroupState(const GameObject& object) {

@@ -6,6 +6,10 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/component.h"
 #include "platform/engine/ui_rect.h"
 
@@ -40,7 +44,9 @@ class Canvas final : public Component {
   void LateUpdate() override;
 
  private:
-  std::vector<RectTransform*> rects_;  // kept between frames: the lay-out allocates nothing
+  // The active rects below, as of the engine's hierarchy and activation versions rects_versions_.
+  std::vector<RectTransform*> rects_;
+  std::pair<uint64_t, uint64_t> rects_versions_{0, 0};
 };
 
 class CanvasGroup final : public Component {

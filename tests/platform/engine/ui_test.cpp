@@ -165,6 +165,35 @@ TEST_F(UiTest, EachFrameLaysOutTheWholeTreeAgain) {
   bar.size_delta.x = 300;
   EXPECT_EQ(tip.ScreenRect().min, glm::vec2(300, 0));
 }
+
+TEST_F(UiTest, LayoutReachesRectsShownOrMovedInAfterEarlierFrames) {
+  // The canvas keeps its list of rects from frame to frame: a panel shown, a rect moved under the
+  // canvas or a screen resized since must still reach the Transforms by the next late update.
+  // Transform positions are read, which (unlike the rect getters) lay nothing out themselves.
+  RectTransform& panel = AddRect("Panel", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+  RectTransform& tip = AddRect("Tip", &panel.Xform(), {1, 1}, {1, 1}, {0, 0}, {0, 0}, {10, 10});
+  panel.Owner().SetActive(false);
+  engine_.Frame(kDt);
+  panel.Owner().SetActive(true);
+  engine_.Frame(kDt);
+  EXPECT_EQ(glm::vec2(tip.Xform().Position()), glm::vec2(1080, 1920));
+
+  // Made active outside the canvas, then moved in: no object turns active or inactive.
+  RectTransform& badge = *CreateUiObject(engine_, "Badge", nullptr).GetComponent<RectTransform>();
+  badge.anchor_min = badge.anchor_max = {0, 0};
+  badge.anchored_position = {30, 40};
+  engine_.Frame(kDt);
+  badge.Xform().SetParent(&canvas_.Xform(), /*keep_world=*/false);
+  engine_.Frame(kDt);
+  EXPECT_EQ(glm::vec2(badge.Xform().Position()), glm::vec2(30, 40));
+
+  engine_.GetScreen().width = 540;
+  engine_.GetScreen().height = 960;
+  engine_.Frame(kDt);
+  EXPECT_EQ(canvas_.Xform().LocalScale(), glm::vec3(0.5f, 0.5f, 1));
+  EXPECT_EQ(glm::vec2(tip.Xform().Position()), glm::vec2(540, 960));
+}
+
 struct GroupCase {
   const char* name;
   bool outer_enabled;
