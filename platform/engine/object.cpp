@@ -5,55 +5,42 @@
 #include <vector>
 
 namespace engine {
+
+// Constant-initialised, so objects made during static initialisation find it ready.
+constinit std::vector<detail::ObjectSlot> detail::object_slots;
+
 namespace {
 
-struct Slot {
-  EngineObject* object = nullptr;
-  uint32_t generation = 1;
-};
-
 struct Registry {
-  std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a zero handle never resolves
   std::vector<uint32_t> free_slots;
   uint64_t next_instance_id = 1;
 };
-
-Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
-}
+constinit Registry registry;
 
 }  // namespace
 
 EngineObject::EngineObject() {
-  Registry& r = TheRegistry();
+  std::vector<detail::ObjectSlot>& slots = detail::object_slots;
+  if (slots.empty()) slots.emplace_back();  // slot 0 stays empty so a zero handle never resolves
   uint32_t index;
-  if (!r.free_slots.empty()) {
-    index = r.free_slots.back();
-    r.free_slots.pop_back();
+  if (!registry.free_slots.empty()) {
+    index = registry.free_slots.back();
+    registry.free_slots.pop_back();
   } else {
-    index = static_cast<uint32_t>(r.slots.size());
-    r.slots.emplace_back();
+    index = static_cast<uint32_t>(slots.size());
+    slots.emplace_back();
   }
-  r.slots[index].object = this;
-  handle_ = {index, r.slots[index].generation};
-  instance_id_ = r.next_instance_id++;
+  slots[index].object = this;
+  handle_ = {index, slots[index].generation};
+  instance_id_ = registry.next_instance_id++;
 }
 
 EngineObject::~EngineObject() {
-  Registry& r = TheRegistry();
-  Slot& slot = r.slots[handle_.index];
+  detail::ObjectSlot& slot = detail::object_slots[handle_.index];
   assert(slot.object == this);
   slot.object = nullptr;
   ++slot.generation;
-  r.free_slots.push_back(handle_.index);
-}
-
-EngineObject* Resolve(ObjectHandle handle) {
-  const Registry& r = TheRegistry();
-  if (handle.index == 0 || handle.index >= r.slots.size()) return nullptr;
-  const Slot& slot = r.slots[handle.index];
-  return slot.generation == handle.generation ? slot.object : nullptr;
+  registry.free_slots.push_back(handle_.index);
 }
 
 }  // namespace engine

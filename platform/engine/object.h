@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -29,8 +30,23 @@ class EngineObject {
   uint64_t instance_id_;
 };
 
-// The object behind a handle, or null when it has been destroyed (or the handle is empty).
-EngineObject* Resolve(ObjectHandle handle);
+namespace detail {
+// The registry's slot table, by handle index. Every Ref test reads it, so it is read inline.
+struct ObjectSlot {
+  EngineObject* object = nullptr;
+  uint32_t generation = 1;
+};
+extern constinit std::vector<ObjectSlot> object_slots;
+}  // namespace detail
+
+// The object behind a handle, or null when it has been destroyed (or the handle is empty: slot 0
+// never holds an object).
+inline EngineObject* Resolve(ObjectHandle handle) {
+  const std::vector<detail::ObjectSlot>& slots = detail::object_slots;
+  if (handle.index >= slots.size()) return nullptr;
+  const detail::ObjectSlot& slot = slots[handle.index];
+  return slot.generation == handle.generation ? slot.object : nullptr;
+}
 
 // A checked reference: behaves like a pointer that turns null when its target is destroyed.
 template <class T>
