@@ -75,31 +75,34 @@ template <class Fn>
 void EventSystem::ForEachHit(std::span<const glm::vec2> screen_points, Fn&& fn) {
   // Only the subtrees of shown canvases are walked, in hierarchy pre-order (the order graphics
   // draw in), each object once, carrying down what each graphic would otherwise look up its
-  // parents for: whether every canvas above is enabled, the nearest one's sort order, and the
-  // canvas groups' state. A shut menu's hundreds of graphics cost nothing.
+  // parents for: whether every canvas above is enabled, the nearest one's sort order, and whether
+  // the canvas groups let raycasts through. A shut menu's hundreds of graphics cost nothing.
   GetEngine().FindObjectsOfType(canvases_);
   const LayoutSweep sweep;  // nothing moves while the rects are read
   size_t order = 0;
-  auto walk = [&](auto& self, const GameObject& object, int sort_order, GroupState above) -> void {
+  auto walk = [&](auto& self, const GameObject& object, int sort_order, bool blocks_above) -> void {
+    // One look at each component; an object's graphics are tested once its own groups are known.
     Canvas* nearest = nullptr;
-    bool ignore_parents = false;
+    bool ignore_parents = false, blocks_here = true;
+    InPlaceList<Graphic*, 4> graphics;
     for (const auto& component : object.Components()) {
-      if (auto* c = component->As<Canvas>(); c && !c->DestroyPending()) {
+      if (component->DestroyPending()) continue;
+      if (auto* g = component->As<Graphic>()) {
+        graphics.push_back(g);
+      } else if (auto* c = component->As<Canvas>()) {
         if (!c->Enabled()) return;  // nothing below it is drawn
         if (!nearest) nearest = c;
-      } else if (const auto* g = component->As<CanvasGroup>(); g && !g->DestroyPending() && g->Enabled()) {
-        ignore_parents = ignore_parents || g->ignore_parent_groups;
+      } else if (const auto* group = component->As<CanvasGroup>(); group && group->Enabled()) {
+        ignore_parents = ignore_parents || group->ignore_parent_groups;
+        blocks_here = blocks_here && group->blocks_raycasts;
       }
     }
     if (nearest) sort_order = nearest->SortOrder();
-    GroupState state = ignore_parents ? GroupState{} : above;
-    for (const auto& component : object.Components())
-      if (const auto* g = component->As<CanvasGroup>(); g && !g->DestroyPending() && g->Enabled()) state.Add(*g);
-    for (const auto& component : object.Components()) {
-      auto* g = component->As<Graphic>();
-      if (!g || g->DestroyPending()) continue;
+    const bool blocks = (ignore_parents || blocks_above) && blocks_here;
+    for (size_t i = 0; i < graphics.size(); ++i) {
+      Graphic* g = graphics[i];
       const size_t here = order++;
-      if (!g->Enabled() || !g->raycast_target || !state.blocks_raycasts) continue;
+      if (!g->Enabled() || !g->raycast_target || !blocks) continue;
       RectTransform* rt = g->Rect();
       if (!rt) continue;
       const UiRect rect = rt->ScreenRect();
@@ -107,7 +110,7 @@ void EventSystem::ForEachHit(std::span<const glm::vec2> screen_points, Fn&& fn) 
         if (rect.Contains(screen_points[p])) fn(g, sort_order, here, p);
     }
     for (const Transform* child : object.Xform().Children())
-      if (child->Owner().ActiveInHierarchy()) self(self, child->Owner(), sort_order, state);
+      if (child->Owner().ActiveInHierarchy()) self(self, child->Owner(), sort_order, blocks);
   };
   const GameObject* last_root = nullptr;
   for (const Canvas* c : canvases_) {
@@ -115,7 +118,7 @@ void EventSystem::ForEachHit(std::span<const glm::vec2> screen_points, Fn&& fn) 
     if (&root == last_root || HasCanvasAbove(root)) continue;
     last_root = &root;
     const Transform* parent = root.Xform().Parent();
-    walk(walk, root, 0, parent ? EffectiveGroupState(parent->Owner()) : GroupState{});
+    walk(walk, root, 0, !parent || EffectiveGroupState(parent->Owner()).blocks_raycasts);
   }
 }
 
