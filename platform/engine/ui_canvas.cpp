@@ -32,10 +32,16 @@ float Canvas::ScaleFactor() {
   if (!scale_with_screen_size) return 1;
   const Screen& s = GetEngine().GetScreen();
   if (s.width <= 0 || s.height <= 0 || !(reference_resolution.x > 0) || !(reference_resolution.y > 0)) return 1;
+  // Worked out again only when an input changed (a NaN never compares equal, so it always is):
+  // the lay-out asks several times a frame.
+  const ScaleInputs inputs{s.width, s.height, reference_resolution, match_width_or_height};
+  if (inputs == scale_inputs_) return scale_;
+  scale_inputs_ = inputs;
   const float by_width = std::log2(static_cast<float>(s.width) / reference_resolution.x);
   const float by_height = std::log2(static_cast<float>(s.height) / reference_resolution.y);
   const float match = std::isfinite(match_width_or_height) ? std::clamp(match_width_or_height, 0.0f, 1.0f) : 0.0f;
-  return std::exp2(by_width + (by_height - by_width) * match);
+  scale_ = std::exp2(by_width + (by_height - by_width) * match);
+  return scale_;
 }
 
 int Canvas::SortOrder() {

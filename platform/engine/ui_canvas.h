@@ -44,6 +44,15 @@ class Canvas final : public Component {
   void LateUpdate() override;
 
  private:
+  // The scale factor of a root canvas that scales with the screen, and what it was worked out from.
+  struct ScaleInputs {
+    int width = 0, height = 0;
+    glm::vec2 reference{0};
+    float match = 0;
+    bool operator==(const ScaleInputs&) const = default;
+  };
+  ScaleInputs scale_inputs_;
+  float scale_ = 0;
   // The active rects below, as of the engine's hierarchy and activation versions rects_versions_.
   std::vector<RectTransform*> rects_;
   std::pair<uint64_t, uint64_t> rects_versions_{0, 0};

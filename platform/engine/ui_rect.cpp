@@ -59,7 +59,7 @@ void RectTransform::Refresh() {
     swept_ = active_sweep;
   }
   Transform& t = Xform();
-  if (auto* c = Owner().GetComponent<Canvas>(); c && c->Enabled() && c->IsRoot()) {
+  if (Canvas* c = OwnCanvas(); c && c->Enabled() && c->IsRoot()) {
     // The canvas drives its own rect: the whole screen.
     c->ApplyScreen();
     anchor_min = anchor_max = glm::vec2(0);
@@ -83,6 +83,16 @@ void RectTransform::Refresh() {
   written_local_ = placed;
   seen_anchored_ = anchored_position;
   laid_out_ = true;
+}
+
+Canvas* RectTransform::OwnCanvas() {
+  // A canvas marked for destruction keeps its place until it goes, which moves the version.
+  const uint64_t version = GetEngine().HierarchyVersion();
+  if (canvas_version_ != version || (own_canvas_ && own_canvas_->DestroyPending())) {
+    canvas_version_ = version;
+    own_canvas_ = Owner().GetComponent<Canvas>();
+  }
+  return own_canvas_;
 }
 
 glm::vec2 RectTransform::Size() {

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Canvas;
 class Engine;
 
 // An axis-aligned rectangle: min is the bottom-left corner.
@@ -62,6 +63,11 @@ class RectTransform final : public Component {
   glm::vec2 written_local_{0};
   glm::vec2 seen_anchored_{0};
   glm::vec2 size_{0};  // from the last layout
+  // The object's own canvas (null for none), as of the engine's hierarchy version canvas_version_:
+  // every lay-out asks whether it is a root canvas's rect.
+  Canvas* OwnCanvas();
+  Canvas* own_canvas_ = nullptr;
+  uint64_t canvas_version_ = 0;
 };
 
 // While one lives, each rect is laid out at most once; asked again, it keeps the layout it got. For

@@ -124,6 +124,12 @@ TEST_F(UiTest, CanvasScaleFactorMatchesWidthOrHeight) {
     ExpectRect(canvas_.Owner().GetComponent<RectTransform>()->ScreenRect(), {0, 0},
                {static_cast<float>(c.width), static_cast<float>(c.height)});
   }
+  // The reference resolution counts as much as the screen (the last case's screen: 540 x 960).
+  canvas_.scale_with_screen_size = true;
+  canvas_.match_width_or_height = 0;
+  EXPECT_NEAR(canvas_.ScaleFactor(), 0.5f, 1e-5f);
+  canvas_.reference_resolution = {540, 960};
+  EXPECT_NEAR(canvas_.ScaleFactor(), 1, 1e-5f);
 }
 
 TEST_F(UiTest, TransformAndAnchoredPositionStayInStep) {
@@ -192,6 +198,16 @@ TEST_F(UiTest, LayoutReachesRectsShownOrMovedInAfterEarlierFrames) {
   engine_.Frame(kDt);
   EXPECT_EQ(canvas_.Xform().LocalScale(), glm::vec3(0.5f, 0.5f, 1));
   EXPECT_EQ(glm::vec2(tip.Xform().Position()), glm::vec2(540, 960));
+}
+
+TEST_F(UiTest, ARectOfAnObjectThatGainsACanvasCoversTheScreen) {
+  // Each rect remembers whether its object has a canvas; one added later must count.
+  RectTransform& panel = *CreateUiObject(engine_, "Panel", nullptr).GetComponent<RectTransform>();
+  panel.size_delta = {100, 50};
+  engine_.Frame(kDt);
+  EXPECT_EQ(panel.Size(), glm::vec2(100, 50));
+  panel.Owner().AddComponent<Canvas>();
+  EXPECT_EQ(panel.Size(), glm::vec2(1080, 1920));
 }
 
 struct GroupCase {
