@@ -1,5 +1,6 @@
 // UI building blocks on a real engine: anchored rect maths (point and stretching anchors, pivots,
-// nesting, canvas scaling, local scale), the Transform kept in step with the rect both ways,
+// nesting, canvas scaling, local scale), the Transform kept in step with the rect both ways, what
+// the canvas's kept lay-out must still see (panels shown, rects moved in, canvases added, resizes),
 // canvas group combination, image fill, rich-text tags and links with the fixed-advance layout,
 // and the content registration of every UI type (fields and enums by name).
 #include "platform/engine/ui.h"
