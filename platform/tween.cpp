@@ -698,15 +698,14 @@ Tween MakeValue(Getter getter, Setter setter, const T& end, float duration) {
     engine::LogError(detail::kChannel, "a tween needs both a getter and a setter");
     return Tween();
   }
-  auto core = detail::MakeCore<detail::ValueCore<T>>(
-      std::move(getter), [set = std::move(setter)](const T& v) { set(v); }, end);
+  auto core = detail::MakeCore<detail::ValueCore<T>>(std::move(getter), std::move(setter), end);
   core->duration = std::max(0.0f, duration);
   return detail::Make<Tween>(core);
 }
 
 }  // namespace
 
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+Tween To(std::function<float()> getter, std::function<void(const float&)> setter, float end, float duration) {
   return MakeValue<float>(std::move(getter), std::move(setter), end, duration);
 }
 Tween To(std::function<glm::vec2()> getter, std::function<void(const glm::vec2&)> setter, const glm::vec2& end,

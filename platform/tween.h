@@ -156,7 +156,7 @@ class Sequence : public Handle<Sequence> {
 
 // Generic tweens of a value reached through a getter and a setter (the getter is read when the tween
 // starts). Bind them with SetTarget when the setter touches an engine object.
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+Tween To(std::function<float()> getter, std::function<void(const float&)> setter, float end, float duration);
 Tween To(std::function<glm::vec2()> getter, std::function<void(const glm::vec2&)> setter, const glm::vec2& end,
          float duration);
 Tween To(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter, const glm::vec3& end,

@@ -15,6 +15,7 @@
 #include "game/runner/runner_hooks.h"  // CurrentRunner
 #include "game/runner/smooth_damp.h"
 #include "monetization/pacing/ad_timer.h"
+#include "platform/engine/in_place_list.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics.h"
@@ -58,6 +59,11 @@ void Forward(engine::GameObject& cake, ObjectType objType, int amount, TypedOp o
 }
 
 }  // namespace
+
+void DonutReference::Awake() {
+  AllObjsToFollow.reserve(kLineCapacity);
+  throws_.reserve(kLineCapacity);
+}
 
 // ---- Line operations ---------------------------------------------------------------------------
 
@@ -344,8 +350,11 @@ engine::Routine DonutReference::LineRoutine(float delay, PerDonut op, int amount
   else
     co_await engine::NextFrame{};
   Prune();
-  const std::vector<engine::Ref<DonutProperties>> followers = AllObjsToFollow;
-  for (const auto& d : followers) {
+  // A copy (in the routine's pooled frame for a line of usual length): an operation may change the line.
+  engine::InPlaceList<engine::Ref<DonutProperties>, kLineCapacity> followers;
+  for (const auto& d : AllObjsToFollow) followers.push_back(d);
+  for (size_t i = 0; i < followers.size(); ++i) {
+    DonutProperties* d = followers[i].Get();
     if (!d) continue;
     op(*d);
     d->Chef(amount);

@@ -37,6 +37,9 @@ class DonutReference final : public engine::Component {
   static constexpr float kStackStep = 0.25f;        // between donuts on the vertical stack
   static constexpr float kRainbowDelay = 0.4f;      // after the reward, rainbow glaze
   static constexpr float kToppingDelay = 0.2f;      // after the reward, the three rewarded toppings
+  // A long line: the lists that follow the line are sized for it up front, so that a run does not
+  // grow them while it plays. A longer line grows them once.
+  static constexpr size_t kLineCapacity = 64;
 
   // Editor fields, in declaration order.
   engine::Ref<engine::GameObject> MainCake;
@@ -47,6 +50,8 @@ class DonutReference final : public engine::Component {
   engine::Ref<engine::GameObject> CakeThings;  // parent of every donut that is or was in the line
   engine::Ref<CakeFollow> CakeCamera;
   engine::TemplateRef DonutPrefab;  // the donuts made for AddCakes
+
+  void Awake() override;
 
   // ---- Line operations -------------------------------------------------------------------------
   // Shows the line camera's object and CakeThings.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/runner/donut_reference.h"
 #include "game/runner/player_movement.h"
 #include "game/runner/runner_hooks.h"  // CurrentRunner
 #include "platform/engine/game_object.h"
@@ -17,6 +18,8 @@ bool StillCounts(const engine::Ref<engine::Collider>& c) {
 }
 
 }  // namespace
+
+void ChangeRampWidth::Awake() { inside_.reserve(DonutReference::kLineCapacity); }
 
 void ChangeRampWidth::OnTriggerEnter(engine::Collider& other) {
   if (!other.Owner().CompareTag("Player")) return;

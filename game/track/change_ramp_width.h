@@ -31,6 +31,7 @@ class ChangeRampWidth final : public engine::Component {
   // Donuts of the line inside the zone.
   int32_t Count() const { return static_cast<int32_t>(inside_.size()); }
 
+  void Awake() override;
   void FixedUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;

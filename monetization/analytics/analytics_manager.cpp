@@ -222,10 +222,10 @@ std::string AnalyticsManager::PlacementName() {
   return p.name;
 }
 
-void AnalyticsManager::SetPlacementName(std::string placement) {
+void AnalyticsManager::SetPlacementName(std::string_view placement) {
   Placement& p = ThePlacement();
   std::lock_guard lock(p.mutex);
-  p.name = std::move(placement);
+  p.name.assign(placement);  // in the kept buffer: a request allocates nothing once one was made
 }
 
 }  // namespace monetization

@@ -64,7 +64,7 @@ class AnalyticsManager {
   // Placement of the latest interstitial/rewarded request, initially "none". Set by the hub on the
   // main thread, read by revenue reports on SDK threads (guarded).
   static std::string PlacementName();
-  static void SetPlacementName(std::string placement);
+  static void SetPlacementName(std::string_view placement);
 };
 
 // The AdMob impression a paid event belongs to.

@@ -23,19 +23,28 @@ std::string DebugTagName(DebugTag tag) {
   return std::to_string(static_cast<int>(tag));
 }
 
-std::string DebugAds::FormatLine(DebugTag tag, std::string_view message) {
-  std::string line = "[" + DebugTagName(tag) + "] ";
+namespace {
+
+// The line in a buffer kept per thread: the hub logs on every pause and focus change.
+std::string_view Line(DebugTag tag, std::string_view message) {
+  thread_local std::string line;
+  line.clear();
+  line += '[';
+  line += DebugTagName(tag);
+  line += "] ";
   line += message;
   return line;
 }
 
-void DebugAds::Log(DebugTag tag, std::string_view message) { maker::Logger::logMessage(FormatLine(tag, message)); }
+}  // namespace
 
-void DebugAds::LogWarning(DebugTag tag, std::string_view message) {
-  maker::Logger::logWarning(FormatLine(tag, message));
-}
+std::string DebugAds::FormatLine(DebugTag tag, std::string_view message) { return std::string(Line(tag, message)); }
 
-void DebugAds::LogError(DebugTag tag, std::string_view message) { maker::Logger::logError(FormatLine(tag, message)); }
+void DebugAds::Log(DebugTag tag, std::string_view message) { maker::Logger::logMessage(Line(tag, message)); }
+
+void DebugAds::LogWarning(DebugTag tag, std::string_view message) { maker::Logger::logWarning(Line(tag, message)); }
+
+void DebugAds::LogError(DebugTag tag, std::string_view message) { maker::Logger::logError(Line(tag, message)); }
 
 void DebugAds::LogException(DebugTag tag, const std::exception& e) { LogException(tag, e.what()); }
 

@@ -44,13 +44,11 @@ std::string& RegisteredDefaultText() {
 // Direct toasts until the package's toast wrapper exists; then these go through it.
 void Toast(std::string_view text, bool long_duration) { android::ShowToast(text, long_duration); }
 
-const char* TrueFalse(bool v) { return v ? "True" : "False"; }
-
 }  // namespace
 
 AdsManager* AdsManager::Instance() { return instance_.Get(); }
 
-AdsRemoteSettings AdsManager::RemoteSettings() {
+const AdsRemoteSettings& AdsManager::RemoteSettings() {
   if (!m_Remote) {
     const HubHooks& hooks = GetHubHooks();
     const std::string text = hooks.get_value_string ? hooks.get_value_string(AdsRemoteSettings::RemoteKey)
@@ -285,8 +283,8 @@ void AdsManager::OnFullScreenAdStarting() {
   ExtendInterstitialTime();
 }
 
-void AdsManager::ShowInterstitial(std::string placementName, bool staticAd) {
-  AnalyticsManager::SetPlacementName(std::move(placementName));
+void AdsManager::ShowInterstitial(std::string_view placementName, bool staticAd) {
+  AnalyticsManager::SetPlacementName(placementName);
   if (AdConstants::AdsRemoved() || !ReadyForNextInterstitial()) return;
   if (!staticAd && Applovin && Applovin->HasInterstitial(true)) {
     OnFullScreenAdStarting();
@@ -299,14 +297,14 @@ void AdsManager::ShowInterstitial(std::string placementName, bool staticAd) {
   }
 }
 
-bool AdsManager::ShowRewarded(std::function<void()> UserReward, std::string placementName) {
+bool AdsManager::ShowRewarded(std::function<void()> UserReward, std::string_view placementName) {
   if (!AdConstants::InternetAvailable()) {
     Toast("Sorry, No Internet Connection!", /*long_duration=*/true);
     return false;
   }
   if (!ReadyForNextRewarded()) return false;
   ExtendRewardedTime();
-  AnalyticsManager::SetPlacementName(std::move(placementName));
+  AnalyticsManager::SetPlacementName(placementName);
 
   // The action is taken on only when a video starts: a refused request must not leave an action
   // behind for a late or repeated reward of an earlier video to pay out.
@@ -399,13 +397,13 @@ void AdsManager::RunAppOpen() {
 
 void AdsManager::OnApplicationPause(bool paused) {
   if (!IsInstance()) return;
-  DebugAds::Log(DebugTag::AppCycle, std::string("OnApplicationPause : ") + TrueFalse(paused));
+  DebugAds::Log(DebugTag::AppCycle, paused ? "OnApplicationPause : True" : "OnApplicationPause : False");
   if (!paused) ShowAppOpen();
 }
 
 void AdsManager::OnApplicationFocus(bool focused) {
   if (!IsInstance()) return;
-  DebugAds::Log(DebugTag::AppCycle, std::string("OnApplicationFocus : ") + TrueFalse(focused));
+  DebugAds::Log(DebugTag::AppCycle, focused ? "OnApplicationFocus : True" : "OnApplicationFocus : False");
 }
 
 // ---- Other operations ----

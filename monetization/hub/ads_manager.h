@@ -91,7 +91,7 @@ class AdsManager final : public engine::Component {
 
   // Current monetization settings: the cached record, else the "AdsSettings" text parsed (fetched
   // configuration, else the registered default). Setting replaces the cache.
-  static AdsRemoteSettings RemoteSettings();
+  static const AdsRemoteSettings& RemoteSettings();
   static void SetRemoteSettings(const AdsRemoteSettings& settings);
 
   // Starts the package once; later calls do nothing.
@@ -118,11 +118,11 @@ class AdsManager final : public engine::Component {
 
   // Shows an interstitial when pacing and availability allow; otherwise nothing, silently.
   // staticAd asks AdMob only.
-  void ShowInterstitial(std::string placementName, bool staticAd);
+  void ShowInterstitial(std::string_view placementName, bool staticAd);
   // Starts a rewarded video; true when one was started. The reward action runs later, once, on the
   // main thread, when the network grants the reward. False: no video started (a toast has told the
   // user when the cause was the connection or availability).
-  bool ShowRewarded(std::function<void()> UserReward, std::string placementName);
+  bool ShowRewarded(std::function<void()> UserReward, std::string_view placementName);
   // Runs and clears the pending reward action. Any thread: off the main thread it is queued.
   void InvokeReward();
 

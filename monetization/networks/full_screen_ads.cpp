@@ -1,6 +1,8 @@
-// The on-screen count per key.
+// The on-screen count per key. A key stays listed at 0 once its ad has gone, so that the next show
+// of that ad allocates nothing.
 #include "monetization/networks/full_screen_ads.h"
 
+#include <algorithm>
 #include <map>
 
 #include "monetization/hub/ads_manager.h"
@@ -17,12 +19,16 @@ void Drop(std::string_view key) {
   auto& counts = Counts();
   auto it = counts.find(key);
   if (it == counts.end()) return;
-  if (--it->second <= 0) counts.erase(it);
+  if (it->second > 0) --it->second;
 }
 
 }  // namespace
 
-void FullScreenAds::Showing(std::string_view key) { ++Counts()[std::string(key)]; }
+void FullScreenAds::Showing(std::string_view key) {
+  auto& counts = Counts();
+  if (auto it = counts.find(key); it != counts.end()) ++it->second;
+  else counts.emplace(key, 1);
+}
 
 void FullScreenAds::Closed(std::string_view key) {
   Drop(key);
@@ -31,7 +37,9 @@ void FullScreenAds::Closed(std::string_view key) {
 
 void FullScreenAds::ShowFailed(std::string_view key) { Drop(key); }
 
-bool FullScreenAds::AnyShowing() { return !Counts().empty(); }
+bool FullScreenAds::AnyShowing() {
+  return std::any_of(Counts().begin(), Counts().end(), [](const auto& entry) { return entry.second > 0; });
+}
 
 void FullScreenAds::ForgetNetwork(std::string_view network) {
   auto& counts = Counts();

@@ -38,49 +38,50 @@ void AdTimer::OnDestroy() {
   if (Instance() == this) instance_ = nullptr;
 }
 
-void AdTimer::ShowInterstitial(std::function<void()> OnReward, std::string placementName) {
+void AdTimer::ShowInterstitial(std::function<void()> OnReward, std::string_view placementName) {
   (void)OnReward;
   AdsManager* hub = AdsManager::Instance();
   if (AdConstants::AdsRemoved() || !hub || !hub->HasInterstitial()) return;
-  RunCountdown(true, [placementName = std::move(placementName)] {
-    if (AdsManager* h = AdsManager::Instance()) h->ShowInterstitial(placementName, false);
-  });
+  RunCountdown(true, AdKind::Interstitial, placementName, nullptr);
 }
 
-void AdTimer::ShowInterstitial(std::string placementName) {
+void AdTimer::ShowInterstitial(std::string_view placementName) {
   AdsManager* hub = AdsManager::Instance();
   if (AdConstants::AdsRemoved() || !hub || !hub->HasInterstitial()) return;
-  RunCountdown(false, [placementName = std::move(placementName)] {
-    if (AdsManager* h = AdsManager::Instance()) h->ShowInterstitial(placementName, false);
-  });
+  RunCountdown(false, AdKind::Interstitial, placementName, nullptr);
 }
 
-void AdTimer::ShowRewarded(std::function<void()> OnReward, std::string placementName) {
+void AdTimer::ShowRewarded(std::function<void()> OnReward, std::string_view placementName) {
   AdsManager* hub = AdsManager::Instance();
   if (!hub || !hub->HasRewarded()) return;
-  RunCountdown(true, [OnReward = std::move(OnReward), placementName = std::move(placementName)] {
-    if (AdsManager* h = AdsManager::Instance()) h->ShowRewarded(OnReward, placementName);
-  });
+  RunCountdown(true, AdKind::Rewarded, placementName, std::move(OnReward));
 }
 
-void AdTimer::RunCountdown(bool holds_runner, std::function<void()> call_ad) {
+void AdTimer::RunCountdown(bool holds_runner, AdKind kind, std::string_view placement,
+                           std::function<void()> reward) {
   // A second countdown over the first would leave two tweens fighting over one fill.
   if (countdown_.IsActive()) return;
+  kind_ = kind;
+  placement_.assign(placement);
+  reward_ = std::move(reward);
   if (Panel) Panel->SetActive(true);
   if (holds_runner) SetRunnerStopped(true);
   isAdCalled = false;
   SetFill(0);
   countdown_ = tween::To([this] { return fill_; }, [this](float v) { SetFill(v); }, 1.0f, kCountdownSeconds)
                    .SetTarget(*this)
-                   .OnUpdate([this, holds_runner, call_ad = std::move(call_ad)] { OnCountdownStep(holds_runner, call_ad); });
+                   .OnUpdate([this, holds_runner] { OnCountdownStep(holds_runner); });
 }
 
-void AdTimer::OnCountdownStep(bool holds_runner, const std::function<void()>& call_ad) {
+void AdTimer::OnCountdownStep(bool holds_runner) {
   if (fill_ < kAdCallFill || isAdCalled) return;
   isAdCalled = true;
   if (holds_runner && !LevelComplete()) SetRunnerStopped(false);
   if (Panel) Panel->SetActive(false);
-  call_ad();
+  AdsManager* hub = AdsManager::Instance();
+  if (!hub) return;
+  if (kind_ == AdKind::Rewarded) hub->ShowRewarded(std::move(reward_), placement_);
+  else hub->ShowInterstitial(placement_, false);
 }
 
 void AdTimer::SetFill(float amount) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
@@ -34,12 +35,12 @@ class AdTimer final : public engine::Component {
 
   // Nothing when "RemoveAds" is set or the hub has no interstitial to show; otherwise the countdown,
   // holding the runner, then the hub's interstitial. OnReward is not used.
-  void ShowInterstitial(std::function<void()> OnReward, std::string placementName);
+  void ShowInterstitial(std::function<void()> OnReward, std::string_view placementName);
   // The same without touching the runner.
-  void ShowInterstitial(std::string placementName);
+  void ShowInterstitial(std::string_view placementName);
   // Nothing when the hub has no rewarded video loaded ("RemoveAds" does not count); otherwise the
   // countdown, holding the runner, then the hub's rewarded video with the caller's reward action.
-  void ShowRewarded(std::function<void()> OnReward, std::string placementName);
+  void ShowRewarded(std::function<void()> OnReward, std::string_view placementName);
 
   // A countdown is running.
   bool CountingDown() const { return countdown_.IsActive(); }
@@ -50,12 +51,19 @@ class AdTimer final : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void RunCountdown(bool holds_runner, std::function<void()> call_ad);
-  void OnCountdownStep(bool holds_runner, const std::function<void()>& call_ad);
+  enum class AdKind { Interstitial, Rewarded };
+  // Notes the ad to ask for and starts the countdown; nothing while one runs.
+  void RunCountdown(bool holds_runner, AdKind kind, std::string_view placement, std::function<void()> reward);
+  void OnCountdownStep(bool holds_runner);
   void SetFill(float amount);
 
   float fill_ = 0;
   tween::Tween countdown_;
+  // The ad the running countdown ends in. Kept here, not in the tween's callback, so that a
+  // countdown allocates nothing once the timer has run one.
+  AdKind kind_ = AdKind::Interstitial;
+  std::string placement_;
+  std::function<void()> reward_;
   static inline engine::Ref<AdTimer> instance_;
 };
 

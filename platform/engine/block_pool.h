@@ -1,5 +1,6 @@
 // Small heap blocks kept for reuse: the memory of objects that a steady game makes and drops all
-// the time (routine frames, tweens), so that after warm-up they cost no allocation. Blocks are kept
+// the time (routine frames, tweens, components, routine records), so that after warm-up they cost
+// no allocation: a block freed by one kind of object serves the next of any kind of its size. Blocks are kept
 // per thread, by 64-byte size class up to 2 KiB; larger ones go to the heap. Sanitizer builds
 // use the heap for every block, so that use-after-free checks still see each object.
 #pragma once
@@ -22,6 +23,13 @@ struct PoolAllocator {
   void deallocate(T* p, std::size_t n) noexcept { PooledFree(p, n * sizeof(T)); }
   template <class U>
   bool operator==(const PoolAllocator<U>&) const { return true; }
+};
+
+// Base of a class whose objects live in pooled blocks. With a virtual destructor, the size that
+// reaches the delete is that of the most derived class.
+struct Pooled {
+  static void* operator new(std::size_t size) { return PooledAllocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { PooledFree(block, size); }
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/block_pool.h"
 #include "platform/engine/component.h"
 #include "platform/engine/geometry.h"
 #include "platform/engine/in_place_list.h"
@@ -32,7 +33,9 @@ enum RigidbodyConstraints : uint32_t {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
-class Rigidbody final : public Component {
+// Pooled: game code adds bodies in play (a donut knocked off the line), each reusing the block of
+// one destroyed earlier.
+class Rigidbody final : public Component, public Pooled {
  public:
   // A kinematic body is moved by its transform; a dynamic one by its velocity (and gravity).
   bool is_kinematic = false;

@@ -110,13 +110,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) { retur
 
 RoutineHandle RoutineScheduler::Start(Routine::Handle h, Component* owner, uint64_t parent) {
   if (!h) return {};
-  std::unique_ptr<Entry> entry;
-  if (spare_entries_.empty()) {
-    entry = std::make_unique<Entry>();
-  } else {
-    entry = std::move(spare_entries_.back());
-    spare_entries_.pop_back();
-  }
+  auto entry = std::make_unique<Entry>();  // a pooled block, as is its map node below
   entry->handle = h;
   entry->owner = owner;
   entry->id = next_id_++;
@@ -124,15 +118,7 @@ RoutineHandle RoutineScheduler::Start(Routine::Handle h, Component* owner, uint6
   h.promise().scheduler = this;
   h.promise().id = entry->id;
   Entry& e = *entry;
-  if (spare_ids_.empty()) {
-    by_id_[e.id] = &e;
-  } else {
-    auto node = std::move(spare_ids_.back());
-    spare_ids_.pop_back();
-    node.key() = e.id;
-    node.mapped() = &e;
-    by_id_.insert(std::move(node));
-  }
+  by_id_.emplace(e.id, &e);
   entries_.push_back(std::move(entry));
   ++depth_;
   Resume(e);
@@ -248,20 +234,14 @@ void RoutineScheduler::Sweep() {
       ++unswept_;  // freed once it suspends
       continue;
     }
-    if (auto node = by_id_.extract(e->id)) spare_ids_.push_back(std::move(node));
+    by_id_.erase(e->id);
     e->handle.destroy();
     e->handle = {};
     any = true;
   }
-  // Dead entries are kept for the next starts (with their map nodes above): no allocation per routine.
   if (!any) return;
   std::erase_if(waits_, [this](const auto& w) { return !by_id_.count(w.first) || !by_id_.count(w.second); });
-  for (auto& e : entries_)
-    if (!e->handle) {
-      *e = Entry{};
-      spare_entries_.push_back(std::move(e));
-    }
-  entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
+  std::erase_if(entries_, [](const auto& e) { return !e->handle; });
 }
 
 }  // namespace engine

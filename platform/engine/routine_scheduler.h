@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/block_pool.h"
 #include "platform/engine/routine.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ class RoutineScheduler {
   const Time& GetTime() const { return time_; }
 
  private:
-  struct Entry {
+  struct Entry : Pooled {
     Routine::Handle handle;
     Component* owner = nullptr;
     uint64_t id = 0;
@@ -59,9 +60,9 @@ class RoutineScheduler {
   const Time& time_;
   uint64_t next_id_ = 1;
   std::vector<std::unique_ptr<Entry>> entries_;  // start order
-  std::unordered_map<uint64_t, Entry*> by_id_;
-  std::vector<std::unique_ptr<Entry>> spare_entries_;
-  std::vector<std::unordered_map<uint64_t, Entry*>::node_type> spare_ids_;
+  std::unordered_map<uint64_t, Entry*, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                     PoolAllocator<std::pair<const uint64_t, Entry*>>>
+      by_id_;
   int depth_ = 0;  // nested Step/Start calls; sweeping waits for the outermost
   size_t unswept_ = 0;  // stopped entries not yet freed: most sweeps have none and return at once
   // (waited, waiter) ids noted by the awaiters, so an ending routine wakes its waiters without a
