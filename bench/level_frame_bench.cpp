@@ -5,19 +5,24 @@
 // thread that runs the frames (and, as steady_process_allocs_per_frame, in the whole process during
 // them, the ad stand-ins' worker threads included). The line is made 50 long as each run starts,
 // then grows and shrinks as the level deals with it; when the level ends it is played again in the
-// same launch, and the steady allocation count covers those replays (the first run is the warm-up).
-// Relies on the shipped content folder.
+// same launch. The first run and the first replay are the warm-up: a whole replay (the scene
+// loaded again, played, left) takes the pools and kept lists to the sizes a run needs. The steady
+// counts cover the replays after it, split by where each allocation is made (alloc_sites.h): the
+// game's, the engine's and the package's (steady_own_allocs_per_frame, whose sites are printed) and
+// the platform stand-ins' (steady_stand_in_allocs_per_frame). Relies on the shipped content folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "bench/alloc_sites.h"
 #include "bench/bench_support.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
@@ -45,6 +50,7 @@ std::atomic<uint64_t> g_process_allocations{0};
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   ++t_allocations;
+  bench::AllocSites::Note();
   g_process_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
@@ -145,6 +151,7 @@ bool Replay(Run& run, int level) {
 
 void BM_HeaviestLevelFrame(benchmark::State& state) {
   RegisterAll();
+  bench::AllocSites::Prepare();
   Run run;
   if (!Launch(run, kHeaviestLevel)) {
     state.SkipWithError(run.error.c_str());
@@ -167,13 +174,16 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     objects = std::max<uint64_t>(objects, e->ObjectCount());
     Drive(run);
     run.now += kFrame;
+    const bool steady = replays > 1;
+    if (steady) bench::AllocSites::Open();
     const uint64_t before = t_allocations, process_before = g_process_allocations.load();
     const auto t0 = std::chrono::steady_clock::now();
     run.session->Frame(kFrame, &run.error);
     const auto t1 = std::chrono::steady_clock::now();
     const uint64_t made = t_allocations - before;
+    bench::AllocSites::Close();
     allocations += made;
-    if (replays > 0) {
+    if (steady) {
       steady_allocations += made;
       steady_process_allocations += g_process_allocations.load() - process_before;
       ++steady_frames;
@@ -190,17 +200,22 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
   state.counters["p99_us"] = frame_us[std::min(frame_us.size() - 1, frame_us.size() * 99 / 100)];
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frame_us.size());
   if (steady_frames > 0) {
-    state.counters["steady_allocs_per_frame"] =
-        static_cast<double>(steady_allocations) / static_cast<double>(steady_frames);
-    state.counters["steady_process_allocs_per_frame"] =
-        static_cast<double>(steady_process_allocations) / static_cast<double>(steady_frames);
+    const auto per_frame = [steady_frames](uint64_t n) { return static_cast<double>(n) / static_cast<double>(steady_frames); };
+    const bench::AllocSites::Report sites = bench::AllocSites::Classify(DONUT_SOURCE_DIR);
+    state.counters["steady_allocs_per_frame"] = per_frame(steady_allocations);
+    state.counters["steady_own_allocs_per_frame"] = per_frame(sites.own);
+    state.counters["steady_stand_in_allocs_per_frame"] = per_frame(sites.stand_in);
+    state.counters["steady_process_allocs_per_frame"] = per_frame(steady_process_allocations);
+    for (size_t i = 0; i < sites.top_own.size() && i < 10; ++i)
+      std::fprintf(stderr, "steady allocation site: %llu x %s\n", static_cast<unsigned long long>(sites.top_own[i].first),
+                   sites.top_own[i].second.c_str());
   }
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["replays"] = replays;
   state.counters["mean_line"] = static_cast<double>(line_sum) / static_cast<double>(frame_us.size());
 }
-// 9,000 frames: 150 s of play, the level and a replay and a half of it.
-BENCHMARK(BM_HeaviestLevelFrame)->Iterations(9000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// 13,500 frames: 225 s of play, the level and some two and a half replays of it.
+BENCHMARK(BM_HeaviestLevelFrame)->Iterations(13500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

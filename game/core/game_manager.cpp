@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
 
 #include "game/core/device_clock.h"
 #include "game/core/exit_record.h"
@@ -29,7 +32,12 @@ StoredInt DifficultyOverrideKey(const LevelProperties& level) {
   return StoredInt(level.Owner().Name() + " (LevelProperties) Level Defficulty", level.difficulty);
 }
 
-void Report(monetization::AnalyticsType type, std::vector<std::string> data) {
+void Report(monetization::AnalyticsType type, std::initializer_list<std::string_view> items) {
+  // Kept between reports (main thread): a report writes over the strings of the one before.
+  static std::vector<std::string> data;
+  data.resize(items.size());
+  size_t i = 0;
+  for (std::string_view item : items) data[i++].assign(item);
   monetization::AnalyticsManager::ReportCustomEvent(type, data);
 }
 
@@ -242,7 +250,7 @@ void GameManager::LvlFail(std::string reason) {
   Show(GamePlayScreen, false);
   Show(LevelFailScreen, true);
   Call(Hooks().runner_stop_on_fail);
-  Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId() + 1), "Fail", std::move(reason)});
+  Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId() + 1), "Fail", reason});
   PlaySound("Fail", 1);
 }
 
@@ -251,7 +259,7 @@ void GameManager::LvlFailOnEnd(std::string reason) {
   fails.Set(fails.Get() + 1);
   StartRoutine(Delay([this] { AutoRestartGameOnFail(); }, 2));
   Call(Hooks().runner_stop_on_fail);
-  Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId() + 1), "Fail", std::move(reason)});
+  Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId() + 1), "Fail", reason});
   PlaySound("Fail", 1);
 }
 

@@ -33,6 +33,36 @@ std::string& Builder() {
   return builder;
 }
 
+// The nested-key JSON of GetJsonFromParams, in the builder.
+std::string_view JsonFromParams(const std::vector<std::string>& data) {
+  std::string& b = Builder();
+  b.clear();
+  if (data.empty()) return b;
+  for (size_t i = 0; i + 1 < data.size(); ++i) {
+    b += "{\"";
+    b += data[i];
+    b += "\":";
+  }
+  b += '"';
+  b += data.back();
+  b += '"';
+  b.append(data.size() - 1, '}');
+  return b;
+}
+
+// The parameters of AdjustParams, written over the strings already in `params`.
+void FillAdjustParams(std::vector<std::pair<std::string, std::string>>& params, std::string_view type_name,
+                      const std::vector<std::string>& data) {
+  params.resize(data.size());
+  if (data.empty()) return;
+  params[0].first.assign(type_name);
+  params[0].second.assign(data[0]);
+  for (size_t i = 0; i + 1 < data.size(); ++i) {
+    params[i + 1].first.assign(data[i]);
+    params[i + 1].second.assign(data[i + 1]);
+  }
+}
+
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -91,7 +121,7 @@ std::string AnalyticsTypeName(AnalyticsType type) {
 
 void AnalyticsManager::ReportCustomEvent(AnalyticsType type, const std::vector<std::string>& data) {
   const std::string name = AnalyticsTypeName(type);
-  if (!data.empty()) appmetrica::ReportEvent(name, GetJsonFromParams(data));
+  if (!data.empty()) appmetrica::ReportEvent(name, JsonFromParams(data));
   AdjustGameDataEvent(name, data);
 }
 
@@ -105,34 +135,21 @@ void AnalyticsManager::ReportAdsRemoteConfig(std::string_view ads_json) {
 }
 
 std::string AnalyticsManager::GetJsonFromParams(const std::vector<std::string>& data) {
-  std::string& b = Builder();
-  b.clear();
-  if (data.empty()) return b;
-  for (size_t i = 0; i + 1 < data.size(); ++i) {
-    b += "{\"";
-    b += data[i];
-    b += "\":";
-  }
-  b += '"';
-  b += data.back();
-  b += '"';
-  b.append(data.size() - 1, '}');
-  return b;
+  return std::string(JsonFromParams(data));
 }
 
 std::vector<std::pair<std::string, std::string>> AnalyticsManager::AdjustParams(std::string_view type_name,
                                                                                 const std::vector<std::string>& data) {
   std::vector<std::pair<std::string, std::string>> params;
-  if (data.empty()) return params;
-  params.emplace_back(std::string(type_name), data[0]);
-  for (size_t i = 0; i + 1 < data.size(); ++i) params.emplace_back(data[i], data[i + 1]);
+  FillAdjustParams(params, type_name, data);
   return params;
 }
 
 void AnalyticsManager::AdjustGameDataEvent(std::string_view type_name, const std::vector<std::string>& data) {
-  adjust::Event event;
+  // Kept per thread: an event reuses the strings and the list of the one before.
+  thread_local adjust::Event event;
   event.token = GetPackageSettings().adjust_event_token;
-  event.callback_params = AdjustParams(type_name, data);
+  FillAdjustParams(event.callback_params, type_name, data);
   adjust::TrackEvent(event);
 }
 

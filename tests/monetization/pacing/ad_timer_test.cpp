@@ -129,14 +129,31 @@ TEST_F(AdTimerTest, RewardedCountdownRunsOnWithAdsRemovedAndPaysTheCallerOnce) {
   EXPECT_EQ(paid, 1);
 }
 
+// The dropped request leaves the running countdown's ad, placement and reward as they were.
 TEST_F(AdTimerTest, ARequestDuringACountdownIsDropped) {
   timer_->ShowInterstitial([] {}, "first");
   Frames(10, kFrame);
-  timer_->ShowRewarded([] {}, "second");
+  bool second_paid = false;
+  timer_->ShowRewarded([&] { second_paid = true; }, "second");
   FramesUntilAdCall();
   Frames(120, kFrame);
   EXPECT_EQ(max_->calls, Calls{"ShowInterstitial"});
+  EXPECT_EQ(AnalyticsManager::PlacementName(), "first");
   EXPECT_EQ(runner_calls_, (std::vector<bool>{true, false}));
+  hub_->InvokeReward();
+  EXPECT_FALSE(second_paid);
+}
+
+TEST_F(AdTimerTest, AnInterstitialAskedDuringARewardedCountdownLeavesTheRewardToPay) {
+  int paid = 0;
+  timer_->ShowRewarded([&] { ++paid; }, "GamePlay_Wings");
+  Frames(10, kFrame);
+  timer_->ShowInterstitial("LevelComplete");
+  FramesUntilAdCall();
+  EXPECT_EQ(max_->calls, Calls{"ShowRewardedAd"});
+  EXPECT_EQ(AnalyticsManager::PlacementName(), "GamePlay_Wings");
+  hub_->InvokeReward();
+  EXPECT_EQ(paid, 1);
 }
 
 TEST_F(AdTimerTest, CountdownFollowsScaledTime) {
