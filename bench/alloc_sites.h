@@ -53,7 +53,8 @@ class AllocSites {
   struct Report {
     uint64_t own = 0;       // the game's, the engine's and the package's
     uint64_t stand_in = 0;  // the platform stand-ins'
-    std::vector<std::pair<uint64_t, std::string>> top_own;  // count, "function file:line", most first
+    // count, "function file:line" of the site and of two calls above it, most first
+    std::vector<std::pair<uint64_t, std::string>> top_own;
   };
 
   // Puts every stack noted so far down to its site; source_dir is this tree's root.
@@ -64,22 +65,22 @@ class AllocSites {
     const std::map<uintptr_t, std::vector<Frame>> frames = Symbolize(kept, source_dir + "/");
     std::map<std::string, uint64_t> own_sites;
     for (size_t i = 0; i < kept; ++i) {
-      const Frame* site = nullptr;
-      for (int f = 0; f < stacks_[i].depth && !site; ++f) {
+      // The site and the two calls of the tree above it, innermost first.
+      std::vector<const Frame*> chain;
+      for (int f = 0; f < stacks_[i].depth && chain.size() < 3; ++f) {
         auto it = frames.find(Offset(stacks_[i].frames[f]));
         if (it == frames.end()) continue;
         for (const Frame& frame : it->second)
-          if (!frame.path.empty() && frame.path.rfind("bench/", 0) != 0) {
-            site = &frame;
-            break;
-          }
+          if (!frame.path.empty() && frame.path.rfind("bench/", 0) != 0 && chain.size() < 3) chain.push_back(&frame);
       }
-      if (site && site->path.rfind("platform/sim/", 0) == 0) {
+      if (!chain.empty() && chain[0]->path.rfind("platform/sim/", 0) == 0) {
         ++report.stand_in;
         continue;
       }
       ++report.own;
-      ++own_sites[site ? site->function + " " + site->path : "(unknown)"];
+      std::string where = chain.empty() ? "(unknown)" : chain[0]->function + " " + chain[0]->path;
+      for (size_t c = 1; c < chain.size(); ++c) where += "\n      from " + chain[c]->function + " " + chain[c]->path;
+      ++own_sites[where];
     }
     for (auto& [where, n] : own_sites) report.top_own.emplace_back(n, where);
     std::sort(report.top_own.begin(), report.top_own.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
