@@ -1,8 +1,8 @@
 // Small heap blocks kept for reuse: the memory of objects that a steady game makes and drops all
-// the time (routine frames, tweens, routine records, bodies added in play), so that after warm-up they cost
-// no allocation: a block freed by one kind of object serves the next of any kind of its size. Blocks are kept
-// per thread, by 64-byte size class up to 2 KiB; larger ones go to the heap. Sanitizer builds
-// use the heap for every block, so that use-after-free checks still see each object.
+// the time (routine frames and records, tweens, bodies added in play), so that after warm-up they
+// cost no allocation; a block freed by one kind of object serves the next of any kind of its size.
+// Blocks are kept per thread, by 64-byte size class up to 2 KiB; larger ones go to the heap.
+// Sanitizer builds use the heap for every block, so that use-after-free checks still see each object.
 #pragma once
 #include <cstddef>
 #include <new>
