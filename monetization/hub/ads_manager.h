@@ -90,7 +90,8 @@ class AdsManager final : public engine::Component {
   static AdsManager* Instance();
 
   // Current monetization settings: the cached record, else the "AdsSettings" text parsed (fetched
-  // configuration, else the registered default). Setting replaces the cache.
+  // configuration, else the registered default). Setting replaces the cache. Read the record at
+  // once (or copy it): it is dropped when a hub starts or ends.
   static const AdsRemoteSettings& RemoteSettings();
   static void SetRemoteSettings(const AdsRemoteSettings& settings);
 
