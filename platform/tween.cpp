@@ -26,7 +26,8 @@ class TweenRunner final : public engine::Component {
   void Update() override {
     const engine::Time& time = GetEngine().GetTime();
     // A copy, so that callbacks may add and kill tweens; new ones wait for the next frame anyway.
-    // Kept between frames: the copy reuses its room instead of allocating every frame.
+    // Kept between frames with the list's own room, so it grows only when the list has grown.
+    if (batch_.capacity() < tweens.capacity()) batch_.reserve(tweens.capacity());
     batch_ = tweens;
     for (const auto& c : batch_) {
       if (c->killed || c->paused || c->parent || c->created_frame >= time.frame_count) continue;

@@ -309,42 +309,61 @@ void DonutReference::Flame(engine::GameObject& CakeObj) {
 // ---- Whole-line entries ------------------------------------------------------------------------
 
 void DonutReference::Rainbow(engine::GameObject& /*CakeObj*/, ObjectType objType, int amount, bool isRewarded) {
-  WholeLine(isRewarded, "GamePlay_RainbowColor", kRainbowDelay,
-            [objType, amount](DonutProperties& d) { d.RainbowColor(objType, amount); }, amount);
+  WholeLine(isRewarded, {amount, LineOp::Kind::RainbowColor, static_cast<uint8_t>(objType)});
 }
 
 void DonutReference::RainbowTopping(engine::GameObject& /*CakeObj*/, int amount, bool isRewarded) {
-  WholeLine(isRewarded, "GamePlay_RainbowTopping", kToppingDelay,
-            [amount](DonutProperties& d) { d.RainbowTopping(amount); }, amount);
+  WholeLine(isRewarded, {amount, LineOp::Kind::RainbowTopping});
 }
 
 void DonutReference::Unicorn(engine::GameObject& /*CakeObj*/, int amount, bool isRewarded,
                              std::function<void()> /*Callback*/) {
-  WholeLine(isRewarded, "GamePlay_Unicorn", kToppingDelay, [amount](DonutProperties& d) { d.Unicorn(amount); },
-            amount);
+  WholeLine(isRewarded, {amount, LineOp::Kind::Unicorn});
 }
 
 void DonutReference::Wings(engine::GameObject& /*CakeObj*/, int amount, bool isRewarded,
                            std::function<void()> /*Callback*/) {
-  WholeLine(isRewarded, "GamePlay_Wings", kToppingDelay, [amount](DonutProperties& d) { d.Wings(amount); }, amount);
+  WholeLine(isRewarded, {amount, LineOp::Kind::Wings});
 }
 
-void DonutReference::WholeLine(bool isRewarded, const char* placement, float delay, PerDonut op, int amount) {
+void DonutReference::LineOp::Apply(DonutProperties& d) const {
+  switch (kind) {
+    case Kind::RainbowColor: d.RainbowColor(static_cast<ObjectType>(object_type), amount); break;
+    case Kind::RainbowTopping: d.RainbowTopping(amount); break;
+    case Kind::Unicorn: d.Unicorn(amount); break;
+    case Kind::Wings: d.Wings(amount); break;
+  }
+}
+
+const char* DonutReference::LineOp::Placement() const {
+  switch (kind) {
+    case Kind::RainbowColor: return "GamePlay_RainbowColor";
+    case Kind::RainbowTopping: return "GamePlay_RainbowTopping";
+    case Kind::Unicorn: return "GamePlay_Unicorn";
+    case Kind::Wings: return "GamePlay_Wings";
+  }
+  return "";
+}
+
+float DonutReference::LineOp::Delay() const { return kind == Kind::RainbowColor ? kRainbowDelay : kToppingDelay; }
+
+void DonutReference::WholeLine(bool isRewarded, LineOp op) {
   if (!isRewarded) {
-    StartRoutine(LineRoutine(0, std::move(op), amount));
+    StartRoutine(LineRoutine(0, op));
     return;
   }
   monetization::AdTimer* timer = monetization::AdTimer::Instance();
   if (!timer) return;  // no countdown, no ad: nothing changes
-  const engine::Ref<DonutReference> self(this);
-  timer->ShowRewarded(
-      [self, delay, op = std::move(op), amount] {
-        if (self && self->Owner().ActiveInHierarchy()) self->StartRoutine(self->LineRoutine(delay, op, amount));
-      },
-      placement);
+  // The line by handle, not by Ref: the two would not fit the callback's own room.
+  auto reward = [self = EngineObject::Handle(), op] {
+    auto* line = static_cast<DonutReference*>(engine::Resolve(self));
+    if (line && line->Owner().ActiveInHierarchy()) line->StartRoutine(line->LineRoutine(op.Delay(), op));
+  };
+  static_assert(sizeof(reward) <= 2 * sizeof(void*));
+  timer->ShowRewarded(reward, op.Placement());
 }
 
-engine::Routine DonutReference::LineRoutine(float delay, PerDonut op, int amount) {
+engine::Routine DonutReference::LineRoutine(float delay, LineOp op) {
   if (delay > 0)
     co_await engine::Seconds{delay};
   else
@@ -356,12 +375,12 @@ engine::Routine DonutReference::LineRoutine(float delay, PerDonut op, int amount
   for (size_t i = 0; i < followers.size(); ++i) {
     DonutProperties* d = followers[i].Get();
     if (!d) continue;
-    op(*d);
-    d->Chef(amount);
+    op.Apply(*d);
+    d->Chef(op.amount);
   }
   if (mainCakeProperty) {
-    op(*mainCakeProperty);
-    mainCakeProperty->Chef(amount);
+    op.Apply(*mainCakeProperty);
+    mainCakeProperty->Chef(op.amount);
   }
 }
 

@@ -7,6 +7,7 @@
 // pickup type is switched through donut_line_hooks.h. Limits: main thread only; the operations
 // change AllObjsToFollow in place, so a caller that detaches donuts in a loop iterates a copy.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <vector>
@@ -118,11 +119,21 @@ class DonutReference final : public engine::Component {
   void Update() override;
 
  private:
-  using PerDonut = std::function<void(DonutProperties&)>;
+  // A whole-line operation as a plain value: with the line's handle it fits a callback's own room,
+  // so a rewarded request carries it to the reward without a heap block.
+  struct LineOp {
+    enum class Kind : uint8_t { RainbowColor, RainbowTopping, Unicorn, Wings };
+    int32_t amount = 0;
+    Kind kind = Kind::RainbowColor;
+    uint8_t object_type = 0;  // the rainbow colour's ObjectType
+    void Apply(DonutProperties& d) const;
+    const char* Placement() const;
+    float Delay() const;  // after the reward
+  };
 
   // The whole-line entries' shared path.
-  void WholeLine(bool isRewarded, const char* placement, float delay, PerDonut op, int amount);
-  engine::Routine LineRoutine(float delay, PerDonut op, int amount);
+  void WholeLine(bool isRewarded, LineOp op);
+  engine::Routine LineRoutine(float delay, LineOp op);
   engine::Routine fallDelay(engine::Ref<DonutProperties> donut);
   // Drops entries whose donut was destroyed.
   void Prune();

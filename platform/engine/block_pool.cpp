@@ -1,7 +1,7 @@
 // The per-thread free lists behind PooledAllocate.
 #include "platform/engine/block_pool.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -20,18 +20,33 @@ constexpr bool kPool = true;
 
 constexpr std::size_t kGrain = 64;
 constexpr std::size_t kPooledMax = 2048;
-std::size_t SizeClass(std::size_t size) { return (size + kGrain - 1) / kGrain; }
+constexpr std::size_t kClasses = kPooledMax / kGrain + 1;
+// A zero-byte request still gets a block that can hold the free list's link.
+std::size_t SizeClass(std::size_t size) { return std::max<std::size_t>(1, (size + kGrain - 1) / kGrain); }
+
+// A free block holds the link to the next one, so keeping it costs no memory of its own.
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct SizeClassList {
+  FreeBlock* head = nullptr;
+  std::size_t live = 0;  // blocks handed out and not yet back
+};
 
 // The pool's state on this thread, readable after the pool itself is gone (blocks freed late at
 // thread exit go straight back to the heap): 0 not made yet, 1 alive, 2 gone.
 thread_local int t_pool_state = 0;
 struct Pool {
-  std::vector<void*> free[kPooledMax / kGrain + 1];
+  SizeClassList lists[kClasses];
   Pool() { t_pool_state = 1; }
   ~Pool() {
     t_pool_state = 2;
-    for (auto& list : free)
-      for (void* p : list) ::operator delete(p);
+    for (SizeClassList& list : lists)
+      while (FreeBlock* b = list.head) {
+        list.head = b->next;
+        ::operator delete(b);
+      }
   }
 };
 Pool& ThisThreadsPool() {
@@ -39,27 +54,41 @@ Pool& ThisThreadsPool() {
   return pool;
 }
 
+// An empty list takes half as many blocks again as are out, like a vector's growth: a peak a little
+// above the last one then finds its blocks already made, instead of allocating in the frame that
+// reaches it. Each block is its own heap block, so any one can go back to the heap.
+void Refill(SizeClassList& list, std::size_t block_size) {
+  const std::size_t n = std::max<std::size_t>(4, list.live / 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    auto* b = static_cast<FreeBlock*>(::operator new(block_size));
+    b->next = list.head;
+    list.head = b;
+  }
+}
+
 }  // namespace
 
 void* PooledAllocate(std::size_t size) {
   if (!kPool || size > kPooledMax || t_pool_state == 2) return ::operator new(size);
-  std::vector<void*>& list = ThisThreadsPool().free[SizeClass(size)];
-  if (list.empty()) return ::operator new(SizeClass(size) * kGrain);
-  void* block = list.back();
-  list.pop_back();
-  return block;
+  SizeClassList& list = ThisThreadsPool().lists[SizeClass(size)];
+  if (!list.head) Refill(list, SizeClass(size) * kGrain);
+  FreeBlock* b = list.head;
+  list.head = b->next;
+  ++list.live;
+  return b;
 }
 
 void PooledFree(void* block, std::size_t size) noexcept {
+  if (!block) return;
   if (!kPool || size > kPooledMax || t_pool_state != 1) {
     ::operator delete(block);
     return;
   }
-  try {
-    ThisThreadsPool().free[SizeClass(size)].push_back(block);
-  } catch (...) {
-    ::operator delete(block);  // no room to keep it
-  }
+  SizeClassList& list = ThisThreadsPool().lists[SizeClass(size)];
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = list.head;
+  list.head = b;
+  if (list.live > 0) --list.live;
 }
 
 }  // namespace engine

@@ -242,6 +242,12 @@ void Engine::EndBatch() {
   if (--batch_depth_ > 0) return;
   std::vector<GameObject*> batch;
   batch.swap(batch_);
+  // Room to switch on and start everything made here in one frame: a hierarchy kept inactive since
+  // its load (a pool, a finish decoration) may be switched on all at once in play.
+  size_t components = 0;
+  for (GameObject* o : batch) components += o->components_.size();
+  start_queue_.reserve(start_queue_.size() + components);
+  refresh_stack_.reserve(refresh_stack_.size() + batch.size());
   for (GameObject* o : batch) o->placed_ = true;
   for (GameObject* o : batch) {
     bool active = true;

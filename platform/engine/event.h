@@ -1,12 +1,15 @@
 // A small multicast callback list (button clicks, link clicks, reward events). Listeners are kept
 // in the order they were added and removed by the id Add returned. Invoke walks a copy of the list,
 // so a listener may add or remove listeners (or destroy the owner of the event) while it runs:
-// those added run from the next Invoke, those removed still run in the current one.
+// those added run from the next Invoke, those removed still run in the current one. The first two
+// listeners are held in place, so a button's listener added in play and its clicks allocate
+// nothing (for listeners whose captures fit a std::function's own room).
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <utility>
-#include <vector>
+
+#include "platform/engine/in_place_list.h"
 
 namespace engine {
 
@@ -25,9 +28,9 @@ class Event {
   }
   // False when no listener has that id.
   bool Remove(Id id) {
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-      if (it->id == id) {
-        listeners_.erase(it);
+    for (size_t i = 0; i < listeners_.size(); ++i)
+      if (listeners_[i].id == id) {
+        listeners_.erase(i);
         return true;
       }
     return false;
@@ -37,16 +40,17 @@ class Event {
   bool Empty() const { return listeners_.empty(); }
 
   void Invoke(Args... args) const {
-    const std::vector<Entry> snapshot = listeners_;
-    for (const Entry& e : snapshot) e.fn(args...);
+    const Entries snapshot = listeners_;
+    for (size_t i = 0; i < snapshot.size(); ++i) snapshot[i].fn(args...);
   }
 
  private:
   struct Entry {
-    Id id;
+    Id id = 0;
     Listener fn;
   };
-  std::vector<Entry> listeners_;
+  using Entries = InPlaceList<Entry, 2>;
+  Entries listeners_;
   Id next_id_ = 1;
 };
 

@@ -1,6 +1,8 @@
 // A list that holds its first N items in place and only the rest on the heap: for the few
-// listeners of one object that a per-frame dispatch collects before calling them, so that a
-// contact or a pointer event costs no allocation. Append, index and clear only.
+// listeners of one object or event, and the lists a per-frame dispatch collects before calling
+// them, so that a contact, a pointer event or a click costs no allocation. Append, index, erase
+// and clear; items leave in order, and a cleared or erased place holds a default item again (a
+// kept callback's captures are released with it).
 #pragma once
 #include <cstddef>
 #include <utility>
@@ -17,10 +19,19 @@ class InPlaceList {
     ++count_;
   }
   size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
   T& operator[](size_t i) { return i < N ? in_place_[i] : more_[i - N]; }
   const T& operator[](size_t i) const { return i < N ? in_place_[i] : more_[i - N]; }
+  // Removes item i; the ones after it move up one place.
+  void erase(size_t i) {
+    for (; i + 1 < count_; ++i) (*this)[i] = std::move((*this)[i + 1]);
+    if (count_ > N) more_.pop_back();
+    else in_place_[count_ - 1] = T{};
+    --count_;
+  }
   void clear() {
     more_.clear();
+    for (size_t i = 0; i < count_ && i < N; ++i) in_place_[i] = T{};
     count_ = 0;
   }
 

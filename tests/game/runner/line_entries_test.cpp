@@ -124,11 +124,14 @@ struct WholeCase {
   float delay;
   std::function<void(DonutReference&, engine::GameObject&, bool rewarded, int& completions)> call;
   LayerPtr result;
+  ObjectType shown = G;  // the type the result shows with
 };
 
 const WholeCase kWhole[] = {
     {"Rainbow", "GamePlay_RainbowColor", 0.4f,
      [](DonutReference& l, engine::GameObject& o, bool r, int&) { l.Rainbow(o, G, 25, r); }, &DT::rainbow},
+    {"RainbowBad", "GamePlay_RainbowColor", 0.4f,
+     [](DonutReference& l, engine::GameObject& o, bool r, int&) { l.Rainbow(o, B, 25, r); }, &DT::rainbow, B},
     {"RainbowTopping", "GamePlay_RainbowTopping", 0.2f,
      [](DonutReference& l, engine::GameObject& o, bool r, int&) { l.RainbowTopping(o, 25, r); }, &DT::rainbowTopping},
     {"Unicorn", "GamePlay_Unicorn", 0.2f,
@@ -164,7 +167,7 @@ class LineWholeEntry : public LineSceneTest, public testing::WithParamInterface<
   // Every donut of the line shows the result and the chef's mark, or none does.
   void ExpectApplied(bool applied, const std::string& when) {
     for (DonutProperties* d : Everyone()) {
-      EXPECT_EQ(Shows(*d, GetParam().result, G), applied) << when;
+      EXPECT_EQ(Shows(*d, GetParam().result, GetParam().shown), applied) << when;
       EXPECT_EQ(d->VIP && d->VIP->ActiveSelf(), applied) << when << ": the chef";
     }
   }

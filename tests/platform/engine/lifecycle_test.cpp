@@ -10,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "support/allocation_counter.h"
 #include "tests/platform/engine/engine_test_support.h"
 
 namespace engine::core_test {
@@ -512,6 +513,36 @@ TEST_F(LifecycleTest, ObjectsMadeInABatchWakeAtItsEnd) {
   EXPECT_EQ(Take(), (Log{"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable", "Inner.Awake", "Inner.OnEnable"}));
   EXPECT_TRUE(c.ActiveInHierarchy());
   EXPECT_FALSE(off.ActiveInHierarchy());
+}
+
+// A pool or a finish decoration is made in one batch and kept inactive; switched on at once in
+// play, its components all start in that frame without the start queue growing.
+TEST_F(LifecycleTest, SwitchingOnAHierarchyKeptInactiveSinceItsBatchAllocatesNothing) {
+  if (!testing_support::AllocationCounter::Available())
+    GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+  struct Starter : Component {
+    int* starts = nullptr;
+    void Start() override { ++*starts; }
+  };
+  constexpr int kChildren = 600;
+  int starts = 0;
+  engine.BeginBatch();
+  GameObject& pool = engine.CreateObject("Pool");
+  pool.SetActive(false);
+  for (int i = 0; i < kChildren; ++i)
+    engine.CreateObject("Item", &pool.Xform()).AddComponent<Starter>().starts = &starts;
+  engine.EndBatch();
+  Frames(3);
+  ASSERT_EQ(starts, 0);
+  int64_t allocations = 0;
+  {
+    testing_support::AllocationCounter count;
+    pool.SetActive(true);
+    Frames(1);
+    allocations = count.Count();
+  }
+  EXPECT_EQ(starts, kChildren);
+  EXPECT_EQ(allocations, 0);
 }
 
 TEST_F(LifecycleTest, AnAbandonedBatchLeavesWithoutAHook) {
