@@ -25,9 +25,11 @@ enum HookBits : uint32_t {
   kHookFixedUpdate = 1u << 0,
   kHookUpdate = 1u << 1,
   kHookLateUpdate = 1u << 2,
-  kHookTriggers = 1u << 3,
-  kHookGui = 1u << 4,
-  kHookApplication = 1u << 5,  // pause or focus
+  kHookTriggerEnter = 1u << 3,
+  kHookTriggerStay = 1u << 4,  // apart from the others: most contacts stay, and few hear of it
+  kHookTriggerExit = 1u << 5,
+  kHookGui = 1u << 6,
+  kHookApplication = 1u << 7,  // pause or focus
 };
 
 // What each cast of one component type (the most derived one) gives, learnt at its first use. The
@@ -147,9 +149,9 @@ constexpr uint32_t HooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>) m |= kHookTriggers;
-  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>) m |= kHookTriggers;
-  if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>) m |= kHookTriggers;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>) m |= kHookTriggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>) m |= kHookTriggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>) m |= kHookTriggerExit;
   if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Component::*)(DebugGui&)>) m |= kHookGui;
   if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>) m |= kHookApplication;
   if constexpr (!std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>) m |= kHookApplication;

@@ -74,6 +74,20 @@ Aabb BoundsOf(const Sphere& s) { return OutwardBounds(s.center, glm::vec3(ClampR
 
 bool Overlaps(const Obb& a, const Obb& b) { return Overlaps(FrameOf(a), FrameOf(b)); }
 
+namespace {
+// The separating-axis test on a_I x b_J, all terms expressed in a's frame. The indices are
+// constants so that the nine tests cost no index arithmetic (they are most of a physics step).
+template <int I, int J>
+bool CrossAxisOverlaps(const glm::vec3& ea, const glm::vec3& eb, const float (&r)[3][3], const float (&abs_r)[3][3],
+                       const float (&t)[3]) {
+  constexpr int i1 = (I + 1) % 3, i2 = (I + 2) % 3;
+  constexpr int j1 = (J + 1) % 3, j2 = (J + 2) % 3;
+  const float reach = ea[i1] * abs_r[i2][J] + ea[i2] * abs_r[i1][J] + eb[j1] * abs_r[I][j2] + eb[j2] * abs_r[I][j1];
+  const float d = t[i2] * r[i1][J] - t[i1] * r[i2][J];
+  return std::fabs(d) <= reach;
+}
+}  // namespace
+
 bool Overlaps(const BoxFrame& a, const BoxFrame& b) {
   const glm::mat3& axes_a = a.axes;
   const glm::mat3& axes_b = b.axes;
@@ -102,19 +116,11 @@ bool Overlaps(const BoxFrame& a, const BoxFrame& b) {
     const float d = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
     if (!(std::fabs(d) <= reach)) return false;
   }
-  // Axis a_i x b_j, with all terms expressed in a's frame.
-  for (int i = 0; i < 3; ++i) {
-    const int i1 = (i + 1) % 3;
-    const int i2 = (i + 2) % 3;
-    for (int j = 0; j < 3; ++j) {
-      const int j1 = (j + 1) % 3;
-      const int j2 = (j + 2) % 3;
-      const float reach = ea[i1] * abs_r[i2][j] + ea[i2] * abs_r[i1][j] + eb[j1] * abs_r[i][j2] + eb[j2] * abs_r[i][j1];
-      const float d = t[i2] * r[i1][j] - t[i1] * r[i2][j];
-      if (!(std::fabs(d) <= reach)) return false;
-    }
-  }
-  return true;
+  return CrossAxisOverlaps<0, 0>(ea, eb, r, abs_r, t) && CrossAxisOverlaps<0, 1>(ea, eb, r, abs_r, t) &&
+         CrossAxisOverlaps<0, 2>(ea, eb, r, abs_r, t) && CrossAxisOverlaps<1, 0>(ea, eb, r, abs_r, t) &&
+         CrossAxisOverlaps<1, 1>(ea, eb, r, abs_r, t) && CrossAxisOverlaps<1, 2>(ea, eb, r, abs_r, t) &&
+         CrossAxisOverlaps<2, 0>(ea, eb, r, abs_r, t) && CrossAxisOverlaps<2, 1>(ea, eb, r, abs_r, t) &&
+         CrossAxisOverlaps<2, 2>(ea, eb, r, abs_r, t);
 }
 
 bool Overlaps(const Obb& a, const Sphere& s) { return Overlaps(FrameOf(a), s); }

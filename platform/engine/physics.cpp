@@ -55,16 +55,26 @@ Rigidbody* Collider::AttachedBody() const {
 
 // ---- Shapes ------------------------------------------------------------------------------------
 
-Aabb Collider::WorldBounds() const {
+void Collider::Refresh() const {
   const Transform& t = Xform();
   const glm::vec3 extent = Extent();
   // NaN values never compare equal, so a collider with a NaN size is worked out each time.
   if (bounds_mark_ == 0 || !t.UnchangedSince(bounds_mark_) || bounds_center_ != center || bounds_extent_ != extent) {
-    bounds_ = ComputeWorldBounds();
+    shape_ = ComputeShape();
+    bounds_ = shape_.is_box ? BoundsOf(shape_.box) : BoundsOf(shape_.sphere);
     bounds_mark_ = Transform::ChangeMark();
     bounds_center_ = center;
     bounds_extent_ = extent;
   }
+}
+
+const WorldShape& Collider::Shape() const {
+  Refresh();
+  return shape_;
+}
+
+Aabb Collider::WorldBounds() const {
+  Refresh();
   return bounds_;
 }
 
@@ -154,24 +164,14 @@ void Physics::Integrate(float dt) {
 }
 
 void Physics::FindContacts(std::vector<Contact>& out) {
-  // Bounds and bodies once per collider and step; the full shape once per step for a collider
-  // that a candidate pair tests, not once per pair (most colliders of a long track meet none).
+  // Bounds and bodies once per collider and step (each collider keeps its shape and bounds
+  // until its transform chain changes).
   bounds_scratch_.clear();
   bodies_scratch_.clear();
   for (Collider* c : colliders_) {
     bounds_scratch_.push_back(c->WorldBounds());
     bodies_scratch_.push_back(c->AttachedBody());
   }
-  shapes_scratch_.clear();
-  shape_of_scratch_.assign(colliders_.size(), kNoShape);
-  // An index, not a reference: working out the second shape of a pair may move the first.
-  auto shape = [this](uint32_t i) {
-    if (shape_of_scratch_[i] == kNoShape) {
-      shape_of_scratch_[i] = static_cast<uint32_t>(shapes_scratch_.size());
-      shapes_scratch_.push_back(colliders_[i]->Shape());
-    }
-    return shape_of_scratch_[i];
-  };
   sweep_.FindPairs(bounds_scratch_, pairs_scratch_);
   for (auto [ia, ib] : pairs_scratch_) {
     Collider* a = colliders_[ia];
@@ -182,8 +182,7 @@ void Physics::FindContacts(std::vector<Contact>& out) {
     if (!body_a && !body_b) continue;
     if (body_a && body_a == body_b) continue;  // parts of one body do not touch each other
     if (&a->Owner() == &b->Owner()) continue;
-    const uint32_t shape_a = shape(ia), shape_b = shape(ib);
-    if (!shapes_scratch_[shape_a].Overlaps(shapes_scratch_[shape_b])) continue;
+    if (!a->RefreshedShape().Overlaps(b->RefreshedShape())) continue;
     if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
     out.push_back({a->InstanceId(), b->InstanceId(), Ref<Collider>(a), Ref<Collider>(b)});
   }
@@ -191,16 +190,24 @@ void Physics::FindContacts(std::vector<Contact>& out) {
 }
 
 void Physics::Dispatch(Collider& self, Collider& other, int kind) {
+  // Only the components that override this kind's hook are called.
+  static constexpr uint32_t kHookOf[] = {kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit};
+  const uint32_t hook = kHookOf[kind];
   // The collider's own object hears of it, and so does its body's object when that is a parent.
   GameObject* targets[2] = {&self.Owner(), nullptr};
   if (Rigidbody* body = self.AttachedBody(); body && &body->Owner() != &self.Owner()) targets[1] = &body->Owner();
   for (GameObject* target : targets) {
     if (!target || !target->ActiveInHierarchy()) continue;
+    // Most contacts stay and reach no one: look before listing.
+    const auto& components = target->Components();
+    if (std::none_of(components.begin(), components.end(),
+                     [hook](const auto& c) { return (c->hooks_ & hook) && c->awoken_; }))
+      continue;
     const Ref<Collider> other_ref(other);
     // Listed first: a call may add or remove components.
     InPlaceList<Ref<Component>, 8> listeners;
-    for (const auto& c : target->Components())
-      if ((c->hooks_ & kHookTriggers) && c->awoken_) listeners.push_back(Ref<Component>(c.get()));
+    for (const auto& c : components)
+      if ((c->hooks_ & hook) && c->awoken_) listeners.push_back(Ref<Component>(c.get()));
     for (size_t k = 0; k < listeners.size(); ++k) {
       Component* c = listeners[k].Get();
       if (!c || !other_ref) continue;

@@ -67,9 +67,10 @@ class Collider : public Component {
 
   // The body this collider moves with: on its object or the nearest parent; null when static.
   Rigidbody* AttachedBody() const;
-  virtual WorldShape Shape() const = 0;
-  // The shape's bounds, asked of every collider every step: kept while nothing on the transform
-  // chain up has changed and the shape's own values are the same (most of a track stands still).
+  // The shape in world space and its bounds, asked of every collider every step: worked out
+  // together and kept while nothing on the transform chain up has changed and the shape's own
+  // values are the same (most of a track stands still).
+  const WorldShape& Shape() const;
   Aabb WorldBounds() const;
   virtual std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const = 0;
 
@@ -77,11 +78,17 @@ class Collider : public Component {
   void OnDisable() override;
 
  protected:
-  // The bounds worked out afresh, and the local values they follow besides the centre.
-  virtual Aabb ComputeWorldBounds() const = 0;
+  // The shape worked out afresh, and the local values it follows besides the centre.
+  virtual WorldShape ComputeShape() const = 0;
   virtual glm::vec3 Extent() const = 0;
 
  private:
+  friend class Physics;
+  void Refresh() const;
+  // As last refreshed: for the step, which has just asked every collider for its bounds.
+  const WorldShape& RefreshedShape() const { return shape_; }
+
+  mutable WorldShape shape_;
   mutable Aabb bounds_;
   mutable uint64_t bounds_mark_ = 0;  // Transform::ChangeMark() when bounds_ was worked out; 0: never
   mutable glm::vec3 bounds_center_{0.0f}, bounds_extent_{0.0f};
@@ -95,11 +102,10 @@ class BoxCollider final : public Collider {
  public:
   glm::vec3 size{1.0f};
   Obb WorldBox() const;
-  WorldShape Shape() const override { return {true, FrameOf(WorldBox()), {}}; }
   std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const override;
 
  protected:
-  Aabb ComputeWorldBounds() const override { return BoundsOf(WorldBox()); }
+  WorldShape ComputeShape() const override { return {true, FrameOf(WorldBox()), {}}; }
   glm::vec3 Extent() const override { return size; }
 };
 
@@ -107,11 +113,10 @@ class SphereCollider final : public Collider {
  public:
   float radius = 0.5f;
   Sphere WorldSphere() const;
-  WorldShape Shape() const override { return {false, {}, WorldSphere()}; }
   std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const override;
 
  protected:
-  Aabb ComputeWorldBounds() const override { return BoundsOf(WorldSphere()); }
+  WorldShape ComputeShape() const override { return {false, {}, WorldSphere()}; }
   glm::vec3 Extent() const override { return glm::vec3(radius); }
 };
 
@@ -155,9 +160,6 @@ class Physics {
   std::vector<Rigidbody*> bodies_;
   std::vector<Contact> contacts_;  // current contacts, sorted
   SweepAndPrune sweep_;
-  static constexpr uint32_t kNoShape = UINT32_MAX;
-  std::vector<WorldShape> shapes_scratch_;  // the shapes worked out this step
-  std::vector<uint32_t> shape_of_scratch_;  // per collider: its index in shapes_scratch_, or kNoShape
   std::vector<Aabb> bounds_scratch_;
   std::vector<Rigidbody*> bodies_scratch_;
   std::vector<std::pair<uint32_t, uint32_t>> pairs_scratch_;

@@ -119,6 +119,41 @@ TEST_F(PhysicsTest, ABodyOnAParentHearsOfItsChildCollidersContacts) {
   ExpectOnePassage(log_now, "Wall", "Hitbox");
 }
 
+// Each trigger hook is looked up apart (a stay reaches only the components that hear of stays):
+// a component that overrides one hears exactly those calls, alongside one that overrides all.
+struct EnterOnly : Component {
+  int calls = 0;
+  void OnTriggerEnter(Collider&) override { ++calls; }
+};
+struct StayOnly : Component {
+  int calls = 0;
+  void OnTriggerStay(Collider&) override { ++calls; }
+};
+struct ExitOnly : Component {
+  int calls = 0;
+  void OnTriggerExit(Collider&) override { ++calls; }
+};
+
+TEST_F(PhysicsTest, AComponentHearsTheTriggerHooksItOverridesAndNoOthers) {
+  GameObject& wall = engine.CreateObject("Wall");
+  AddShape(wall, true, true);
+  GameObject& mover = engine.CreateObject("Mover");
+  mover.Xform().SetPosition({0, 0, -3});
+  AddShape(mover, false, false);
+  AddKinematicBody(mover);
+  AddRecorder(mover);
+  auto& enter = mover.AddComponent<EnterOnly>();
+  auto& stay = mover.AddComponent<StayOnly>();
+  auto& exit = mover.AddComponent<ExitOnly>();
+  Take();
+  Pass(mover);
+  const size_t stays = Matching(Take(), "Mover.OnTriggerStay").size();
+  ASSERT_GE(stays, 10u);
+  EXPECT_EQ(enter.calls, 1);
+  EXPECT_EQ(stay.calls, static_cast<int>(stays));
+  EXPECT_EQ(exit.calls, 1);
+}
+
 TEST_F(PhysicsTest, AStillColliderFollowsItsOwnSizeAndItsParentsMoves) {
   // The trigger stands still, so its bounds are kept between steps: what it may not miss is a
   // change to its own size or centre, or a move of the object it hangs under.
