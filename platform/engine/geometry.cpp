@@ -50,7 +50,8 @@ std::optional<glm::vec3> UnitDirection(const glm::vec3& d) {
 
 BoxFrame FrameOf(const Obb& b) {
   const glm::quat rotation = UnitRotation(b.rotation);
-  return {b.center, ClampHalf(b.half_extents), rotation, glm::mat3_cast(rotation)};
+  const glm::mat3 axes = glm::mat3_cast(rotation);
+  return {b.center, ClampHalf(b.half_extents), rotation, axes, axes == glm::mat3(1.0f)};
 }
 
 namespace {
@@ -86,9 +87,16 @@ bool CrossAxisOverlaps(const glm::vec3& ea, const glm::vec3& eb, const float (&r
   const float d = t[i2] * r[i1][J] - t[i1] * r[i2][J];
   return std::fabs(d) <= reach;
 }
-}  // namespace
 
-bool Overlaps(const BoxFrame& a, const BoxFrame& b) {
+// b's axes in a's frame when both boxes are aligned: what the dot products give for exact unit
+// axes, so that the aligned test answers exactly as the general one.
+constexpr float kAlignedR[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+constexpr float kAlignedAbsR[3][3] = {{1 + kAxisBias, kAxisBias, kAxisBias},
+                                      {kAxisBias, 1 + kAxisBias, kAxisBias},
+                                      {kAxisBias, kAxisBias, 1 + kAxisBias}};
+
+template <bool kAligned>
+bool BoxesOverlap(const BoxFrame& a, const BoxFrame& b) {
   const glm::mat3& axes_a = a.axes;
   const glm::mat3& axes_b = b.axes;
   const glm::vec3& ea = a.half_extents;
@@ -99,8 +107,13 @@ bool Overlaps(const BoxFrame& a, const BoxFrame& b) {
   float abs_r[3][3];
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
-      r[i][j] = glm::dot(axes_a[i], axes_b[j]);
-      abs_r[i][j] = std::fabs(r[i][j]) + kAxisBias;
+      if constexpr (kAligned) {
+        r[i][j] = kAlignedR[i][j];
+        abs_r[i][j] = kAlignedAbsR[i][j];
+      } else {
+        r[i][j] = glm::dot(axes_a[i], axes_b[j]);
+        abs_r[i][j] = std::fabs(r[i][j]) + kAxisBias;
+      }
     }
   }
   const glm::vec3 offset = b.center - a.center;
@@ -121,6 +134,11 @@ bool Overlaps(const BoxFrame& a, const BoxFrame& b) {
          CrossAxisOverlaps<1, 1>(ea, eb, r, abs_r, t) && CrossAxisOverlaps<1, 2>(ea, eb, r, abs_r, t) &&
          CrossAxisOverlaps<2, 0>(ea, eb, r, abs_r, t) && CrossAxisOverlaps<2, 1>(ea, eb, r, abs_r, t) &&
          CrossAxisOverlaps<2, 2>(ea, eb, r, abs_r, t);
+}
+}  // namespace
+
+bool Overlaps(const BoxFrame& a, const BoxFrame& b) {
+  return a.aligned && b.aligned ? BoxesOverlap<true>(a, b) : BoxesOverlap<false>(a, b);
 }
 
 bool Overlaps(const Obb& a, const Sphere& s) { return Overlaps(FrameOf(a), s); }

@@ -44,6 +44,9 @@ struct BoxFrame {
   glm::vec3 half_extents{0.5f};
   glm::quat rotation{1, 0, 0, 0};
   glm::mat3 axes{1.0f};  // the box axes in world space, as columns
+  // The axes are exactly the world's: most of a track and its donuts are not turned, and a pair of
+  // such boxes is tested without working out one frame in the other.
+  bool aligned = true;
 };
 BoxFrame FrameOf(const Obb& b);
 

@@ -193,6 +193,48 @@ TEST(GeometryOverlap, BoxesSharingARotationTouchOrSeparateCleanly) {
   }
 }
 
+// Unturned boxes take a shortcut (their frames need not be worked out in each other); it must
+// answer exactly as the general test, at exact touches, a float step either side and odd values.
+TEST(GeometryOverlap, UnturnedBoxesAnswerExactlyAsTheGeneralTest) {
+  auto general = [](BoxFrame f) {
+    f.aligned = false;
+    return f;
+  };
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> grid(-16, 16);  // eighths: many pairs touch exactly
+  std::uniform_int_distribution<int> nudge(-40, 40);  // float steps off the touch, within the bias
+  int overlapping = 0, separated = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    glm::vec3 ca, cb, ha, hb;
+    for (int k = 0; k < 3; ++k) {
+      ca[k] = static_cast<float>(grid(rng)) / 8;
+      cb[k] = static_cast<float>(grid(rng)) / 8;
+      ha[k] = static_cast<float>(std::abs(grid(rng))) / 8;
+      hb[k] = static_cast<float>(std::abs(grid(rng))) / 8;
+      const int steps = trial % 2 ? nudge(rng) : 0;
+      for (int n = steps; n != 0; n += n > 0 ? -1 : 1) cb[k] = std::nextafter(cb[k], n > 0 ? INFINITY : -INFINITY);
+    }
+    const BoxFrame a = FrameOf(Box(ca, ha));
+    const BoxFrame b = FrameOf(Box(cb, hb));
+    ASSERT_TRUE(a.aligned && b.aligned);
+    const bool expected = Overlaps(general(a), general(b));
+    ASSERT_EQ(Overlaps(a, b), expected) << "trial " << trial;
+    (expected ? overlapping : separated)++;
+  }
+  EXPECT_GT(overlapping, 2000);
+  EXPECT_GT(separated, 2000);
+  const float odd[] = {0.0f, -0.0f, 1e-30f, 1e30f, INFINITY, -INFINITY, NAN};
+  for (float x : odd)
+    for (float y : odd) {
+      SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+      const BoxFrame a = FrameOf(Box({x, 0, 0}, glm::vec3(0.5f)));
+      const BoxFrame b = FrameOf(Box({0, y, 0}, glm::vec3(std::fabs(x))));
+      EXPECT_EQ(Overlaps(a, b), Overlaps(general(a), general(b)));
+      EXPECT_EQ(Overlaps(b, a), Overlaps(general(b), general(a)));
+    }
+  EXPECT_FALSE(FrameOf(Box(glm::vec3(0), glm::vec3(0.5f), AboutY(45))).aligned);
+}
+
 // Independent oracle: project all 8 corners of both boxes on each of the 15 axes (normalised,
 // degenerate ones skipped) and return the largest gap between the intervals. Negative = overlap.
 float LargestGap(const Obb& a, const Obb& b) {
