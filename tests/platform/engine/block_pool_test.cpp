@@ -89,15 +89,21 @@ TEST_F(BlockPool, APeakAboveTheLastMakesItsBlocksAheadInOneGo) {
   Give(blocks, kSize);
 }
 
-TEST_F(BlockPool, ZeroAndOversizedRequestsAreServed) {
+// A zero-byte block must still hold the free list's link: it is one of the smallest class.
+TEST_F(BlockPool, AZeroByteRequestTakesABlockOfTheSmallestClass) {
   void* zero = PooledAllocate(0);
-  void* big = PooledAllocate(64 * 1024);
-  ASSERT_NE(zero, nullptr);
-  ASSERT_NE(big, nullptr);
-  std::memset(big, 7, 64 * 1024);
   PooledFree(zero, 0);
+  void* small = PooledAllocate(64);
+  EXPECT_EQ(small, zero) << "the freed zero-byte block serves the next 64-byte request";
+  std::memset(small, 1, 64);
+  PooledFree(small, 64);
+  void* big = PooledAllocate(64 * 1024);  // beyond the pool: the heap's
+  std::memset(big, 7, 64 * 1024);
   PooledFree(big, 64 * 1024);
-  PooledFree(nullptr, 100);  // a null block is ignored
+  PooledFree(nullptr, 100);  // a null block is ignored, not kept to be handed out
+  void* next = PooledAllocate(100);
+  EXPECT_NE(next, nullptr);
+  PooledFree(next, 100);
 }
 
 }  // namespace
