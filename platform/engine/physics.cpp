@@ -192,7 +192,7 @@ void Physics::FindContacts(std::vector<Contact>& out) {
 void Physics::Dispatch(Collider& self, Collider& other, int kind) {
   // Only the components that override this kind's hook are called.
   static constexpr uint32_t kHookOf[] = {kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit};
-  const uint32_t hook = kHookOf[kind];
+  const auto hears = [hook = kHookOf[kind]](const auto& c) { return (c->hooks_ & hook) && c->awoken_; };
   // The collider's own object hears of it, and so does its body's object when that is a parent.
   GameObject* targets[2] = {&self.Owner(), nullptr};
   if (Rigidbody* body = self.AttachedBody(); body && &body->Owner() != &self.Owner()) targets[1] = &body->Owner();
@@ -200,14 +200,12 @@ void Physics::Dispatch(Collider& self, Collider& other, int kind) {
     if (!target || !target->ActiveInHierarchy()) continue;
     // Most contacts stay and reach no one: look before listing.
     const auto& components = target->Components();
-    if (std::none_of(components.begin(), components.end(),
-                     [hook](const auto& c) { return (c->hooks_ & hook) && c->awoken_; }))
-      continue;
+    if (std::none_of(components.begin(), components.end(), hears)) continue;
     const Ref<Collider> other_ref(other);
     // Listed first: a call may add or remove components.
     InPlaceList<Ref<Component>, 8> listeners;
     for (const auto& c : components)
-      if ((c->hooks_ & hook) && c->awoken_) listeners.push_back(Ref<Component>(c.get()));
+      if (hears(c)) listeners.push_back(Ref<Component>(c.get()));
     for (size_t k = 0; k < listeners.size(); ++k) {
       Component* c = listeners[k].Get();
       if (!c || !other_ref) continue;

@@ -62,9 +62,7 @@ TEST(EventTest, ChangesMadeDuringAnInvokeTakeEffectFromTheNextOne) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "second 1"})) << "the removed one still runs this time";
   calls.clear();
   event.Invoke(2);
-  ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ(calls[0], "first 2");
-  EXPECT_EQ(calls[1], "added 2");
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "added 2"})) << "the one added last time runs; the new one waits";
   EXPECT_EQ(event.Count(), 3u) << "the first listener added another one";
 }
 
