@@ -164,6 +164,10 @@ class Reader {
       if (p_ == end_ || !Digit(*p_)) return false;
       while (p_ < end_ && Digit(*p_)) ++p_;
     }
+    if (double d; fraction && ShortDecimal(start, p_, d)) {
+      out = d;
+      return true;
+    }
     if (!fraction) {
       if (*start == '-') {
         int64_t v = 0;
@@ -184,6 +188,33 @@ class Reader {
     const auto r = std::from_chars(start, p_, d);
     if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
     out = d;
+    return true;
+  }
+
+  // A number with no exponent and at most 15 digits, 22 of them at most after the point: its
+  // digits and the power of ten are both exact in a double, so one division rounds correctly and
+  // gives what from_chars gives, at a fraction of its cost.
+  static bool ShortDecimal(const char* p, const char* end, double& out) {
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int count = 0, after_point = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+      if (*p == '.') {
+        point = true;
+        continue;
+      }
+      if (!Digit(*p)) return false;  // an exponent
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      ++count;
+      if (point) ++after_point;
+    }
+    if (count > 15 || after_point > 22) return false;
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double d = static_cast<double>(digits) / kPowers[after_point];
+    out = negative ? -d : d;
     return true;
   }
 

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -60,6 +64,36 @@ TEST(PlainJson, ReadsAsNlohmannDoes) {
     Json quick;
     ASSERT_TRUE(ReadPlainJson(text, quick));
     EXPECT_TRUE(SameDocument(quick, Json::parse(text)));
+  }
+}
+
+TEST(PlainJson, DecimalsRoundAsFromCharsDoes) {
+  // Short decimals take a quicker way than from_chars; each must still be the nearest double.
+  // Random digits with the point anywhere, around the limits of that way (15 digits, 22 after
+  // the point) and past them, signed both ways.
+  std::mt19937_64 rng(7);
+  std::vector<std::string> numbers = {"0.1", "0.7", "-0.0", "0.000", "9.999999999999999", "0.000000000000000000001",
+                                      "1234567890.12345", "0.0000000000000000000001234", "5e-324", "2.5E-3"};
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 18);
+    std::string d;
+    for (int k = 0; k < digits; ++k) d += static_cast<char>('0' + rng() % 10);
+    if (d[0] == '0') d[0] = static_cast<char>('1' + rng() % 9);  // JSON has no leading zeros
+    const int point = 1 + static_cast<int>(rng() % static_cast<uint64_t>(digits));
+    std::string text = point == digits ? d + ".5" : d.substr(0, static_cast<size_t>(point)) + "." + d.substr(static_cast<size_t>(point));
+    if (rng() % 4 == 0) text = "0." + std::string(rng() % 12, '0') + d;
+    if (rng() % 2 == 0) text = "-" + text;
+    numbers.push_back(text);
+  }
+  for (const std::string& text : numbers) {
+    SCOPED_TRACE(text);
+    Json quick;
+    ASSERT_TRUE(ReadPlainJson(text, quick));
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    ASSERT_TRUE(quick.is_number_float());
+    const double got = quick.get<double>();
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " against " << expected;
   }
 }
 
