@@ -14,6 +14,7 @@
 // A template's first placing reads it straight into the engine. The second reads it once more, into
 // a holding engine where no hook runs, and from then on placing it copies that prototype (every
 // object and component, in the order they were made, references re-pointed): what reading makes.
+// The template's parsed document is then let go, as nothing reads it again.
 #pragma once
 #include <filesystem>
 #include <map>

@@ -1,6 +1,8 @@
 // Registry storage and look-ups.
 #include "platform/engine/registry.h"
 
+#include <algorithm>
+
 namespace engine {
 
 ComponentRegistry& ComponentRegistry::Global() {
@@ -51,6 +53,7 @@ const EnumInfo* ComponentRegistry::FindEnum(std::type_index type) const {
 std::vector<std::string> ComponentRegistry::ComponentNames() const {
   std::vector<std::string> names;
   for (const auto& [name, info] : components_) names.push_back(name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 

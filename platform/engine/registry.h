@@ -4,12 +4,12 @@
 // their fields through the codecs in field_codec.h.
 #pragma once
 #include <functional>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -106,9 +106,14 @@ class ComponentRegistry {
 
  private:
   TypeInfo& Add(const std::string& name, std::type_index type, bool component);
-  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> components_;
-  std::map<std::type_index, std::unique_ptr<TypeInfo>> structs_;
-  std::map<std::type_index, EnumInfo> enums_;
+  // Hashed: a scene load looks a type up for every component, override and call it reads.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<TypeInfo>, NameHash, std::equal_to<>> components_;
+  std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> structs_;
+  std::unordered_map<std::type_index, EnumInfo> enums_;
 };
 
 // Registers the engine's own component types (colliders, bodies, and the presentation types).
