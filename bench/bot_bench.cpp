@@ -1,11 +1,11 @@
 // Bot throughput: completed simulated levels per second on one core with the steady bot on the
 // shipped content. BM_BotLevel is one donut-sim launch per level (level 1 of a fresh install,
-// process start included); BM_BotLevelsInOneLaunch completes five levels in one launch, as a balance
-// player does, retries included. Relies on the donut-sim binary next to this benchmark's build.
+// process start included; launched straight, as balance runs launch theirs, so no shell's start
+// is counted); BM_BotLevelsInOneLaunch completes five levels in one launch, as a balance player
+// does, retries included. Relies on the donut-sim binary next to this benchmark's build.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,15 +14,14 @@
 namespace {
 
 void BotLevels(benchmark::State& state, int levels_per_launch) {
-  const std::filesystem::path sim = bench::SimBinary();
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("bot-bench-" + std::to_string(getpid()));
   int64_t levels = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(data);
-    const std::string cmd = sim.string() + " run --bot steady --skill 1 --levels " + std::to_string(levels_per_launch) +
-                            " --seed " + std::to_string(levels + 1) + " --clock 2026-03-02T10:00 --data " +
-                            data.string() + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) {
+    const bench::Child child = bench::RunSim({"run", "--bot", "steady", "--skill", "1", "--levels",
+                                              std::to_string(levels_per_launch), "--seed", std::to_string(levels + 1),
+                                              "--clock", "2026-03-02T10:00", "--data", data.string()});
+    if (child.status != 0) {
       state.SkipWithError("donut-sim failed");
       break;
     }

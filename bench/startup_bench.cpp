@@ -4,9 +4,6 @@
 // reports as the maximum resident set, read here from the child's rusage). Relies on the donut-sim
 // binary next to this benchmark's build.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,29 +21,8 @@ namespace fs = std::filesystem;
 constexpr const char* kGameReadySeconds = "2.1";
 
 using bench::AcceptedInstall;
-
-// Runs donut-sim with args (output discarded); its exit status and peak resident set in KiB.
-struct Child {
-  int status = -1;
-  long max_rss_kib = 0;
-};
-Child RunSim(const std::vector<std::string>& args) {
-  std::vector<std::string> argv_text = {bench::SimBinary().string()};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  Child child;
-  rusage usage{};
-  if (pid > 0 && wait4(pid, &child.status, 0, &usage) == pid) child.max_rss_kib = usage.ru_maxrss;
-  return child;
-}
+using bench::Child;
+using bench::RunSim;
 
 void BM_StartToGameScene(benchmark::State& state) {
   const fs::path data = AcceptedInstall("startup-bench");
