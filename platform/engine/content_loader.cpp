@@ -266,7 +266,7 @@ const ContentLoader::Prototype* ContentLoader::PrototypeOf(const std::string& re
     }
   }
   // Placings from now on copy the prototype, so the document is not read again: dropping it lets
-  // what is built next reuse its memory (a launch's peak heap is 2 MB smaller).
+  // what is built next reuse its memory (a one-level launch peaks 1-2 MB lower).
   cache_.erase(resource_path + ".json");
   return &prototypes_.emplace(resource_path, std::move(prototype)).first->second;
 }

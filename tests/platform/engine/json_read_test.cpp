@@ -79,8 +79,8 @@ TEST(PlainJson, DecimalsRoundAsFromCharsDoes) {
     std::string d;
     for (int k = 0; k < digits; ++k) d += static_cast<char>('0' + rng() % 10);
     if (d[0] == '0') d[0] = static_cast<char>('1' + rng() % 9);  // JSON has no leading zeros
-    const int point = 1 + static_cast<int>(rng() % static_cast<uint64_t>(digits));
-    std::string text = point == digits ? d + ".5" : d.substr(0, static_cast<size_t>(point)) + "." + d.substr(static_cast<size_t>(point));
+    const size_t point = 1 + rng() % static_cast<uint64_t>(digits);  // digits before the point
+    std::string text = d.substr(0, point) + "." + (point == d.size() ? "5" : d.substr(point));
     if (rng() % 4 == 0) text = "0." + std::string(rng() % 12, '0') + d;
     if (rng() % 2 == 0) text = "-" + text;
     numbers.push_back(text);
