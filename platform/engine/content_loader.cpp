@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/engine/json_read.h"
 #include "platform/engine/log.h"
@@ -84,20 +83,24 @@ ContentLoader::~ContentLoader() = default;
 std::shared_ptr<const Json> ContentLoader::ReadJson(const std::string& relative, std::vector<ContentError>& errors) {
   if (auto it = cache_.find(relative); it != cache_.end()) return it->second;
   const std::filesystem::path file = root_ / relative;
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  std::string text;
+  if (in) {
+    // Read in one go at its size: a launch reads half a megabyte of content.
+    text.resize(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0).read(text.data(), static_cast<std::streamsize>(text.size()));
+  }
   if (!in) {
     errors.push_back({relative, "", "", "cannot read " + file.string()});
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   auto doc = std::make_shared<Json>();
-  if (!ReadPlainJson(text.view(), *doc)) *doc = Json::parse(text.view(), nullptr, /*allow_exceptions=*/false);
+  if (!ReadPlainJson(text, *doc)) *doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc->is_discarded()) {
     // Parse again with exceptions only to learn where it broke; the message names the byte.
     std::string where;
     try {
-      const Json again = Json::parse(text.str());
+      const Json again = Json::parse(text);
       (void)again;
     } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number too large (1e400)
       where = e.what();
