@@ -68,6 +68,16 @@ void Canvas::ApplyScreen() {
   if (t.LocalScale() != glm::vec3(scale, scale, 1)) t.SetLocalScale({scale, scale, 1});
 }
 
+UiRect Canvas::PlacedRect() {
+  const uint64_t sweep = LayoutSweep::Current();
+  if (sweep == 0 || sweep != placed_sweep_) {
+    ApplyScreen();
+    placed_rect_ = LocalRect();
+    placed_sweep_ = sweep;
+  }
+  return placed_rect_;
+}
+
 void Canvas::LateUpdate() {
   if (!IsRoot()) return;
   ApplyScreen();

@@ -38,6 +38,9 @@ class Canvas final : public Component {
   UiRect LocalRect();
   // Puts a root canvas's Transform on the screen (nested canvases are laid out as plain rects).
   void ApplyScreen();
+  // ApplyScreen, then LocalRect: what each rect just under a root canvas lays itself out in. Done
+  // once per layout sweep, inside which neither the screen nor the canvas's settings change.
+  UiRect PlacedRect();
 
   void Awake() override { ApplyScreen(); }
   // Lays out every rect under a root canvas, so Transforms read right until the next change.
@@ -53,6 +56,8 @@ class Canvas final : public Component {
   };
   ScaleInputs scale_inputs_;
   float scale_ = 0;
+  UiRect placed_rect_;
+  uint64_t placed_sweep_ = 0;  // the layout sweep placed_rect_ was worked out in
   // The active rects below, as of the engine's hierarchy and activation versions rects_versions_.
   std::vector<RectTransform*> rects_;
   std::pair<uint64_t, uint64_t> rects_versions_{0, 0};

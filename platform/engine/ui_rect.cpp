@@ -20,10 +20,7 @@ UiRect ParentRect(Transform* parent, Engine& engine) {
   }
   GameObject& p = parent->Owner();
   if (auto* rt = p.GetComponent<RectTransform>()) return rt->LocalRect();
-  if (auto* c = p.GetComponent<Canvas>(); c && c->Enabled() && c->IsRoot()) {
-    c->ApplyScreen();
-    return c->LocalRect();
-  }
+  if (auto* c = p.GetComponent<Canvas>(); c && c->Enabled() && c->IsRoot()) return c->PlacedRect();
   return {};
 }
 
@@ -53,6 +50,8 @@ LayoutSweep::~LayoutSweep() {
   if (outermost_) active_sweep = 0;
 }
 
+uint64_t LayoutSweep::Current() { return active_sweep; }
+
 void RectTransform::Refresh() {
   if (active_sweep != 0) {
     if (swept_ == active_sweep) return;
@@ -61,10 +60,10 @@ void RectTransform::Refresh() {
   Transform& t = Xform();
   if (Canvas* c = OwnCanvas(); c && c->Enabled() && c->IsRoot()) {
     // The canvas drives its own rect: the whole screen.
-    c->ApplyScreen();
+    const UiRect rect = c->PlacedRect();
     anchor_min = anchor_max = glm::vec2(0);
     pivot = glm::vec2(0.5f);
-    size_delta = size_ = c->LocalRect().Size();
+    size_delta = size_ = rect.Size();
     anchored_position = glm::vec2(t.LocalPosition());
     written_local_ = seen_anchored_ = anchored_position;
     laid_out_ = true;

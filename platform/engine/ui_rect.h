@@ -77,6 +77,8 @@ class LayoutSweep {
  public:
   LayoutSweep();
   ~LayoutSweep();
+  // The sweep under way on this thread, or 0 outside one. Never the same for two sweeps.
+  static uint64_t Current();
   LayoutSweep(const LayoutSweep&) = delete;
   LayoutSweep& operator=(const LayoutSweep&) = delete;
 

@@ -201,6 +201,31 @@ TEST_F(UiTest, LayoutReachesRectsShownOrMovedInAfterEarlierFrames) {
   EXPECT_EQ(glm::vec2(tip.Xform().Position()), glm::vec2(540, 960));
 }
 
+TEST_F(UiTest, RectsUnderACanvasFollowAScreenOfAnotherShape) {
+  // A root canvas's rect is worked out once per layout sweep; each frame's sweep must still see a
+  // screen that changed shape since the last. Under a canvas with a rect of its own (the fixture's)
+  // and under one without, as content has them.
+  for (const bool own_rect : {true, false}) {
+    SCOPED_TRACE(own_rect ? "canvas with its own rect" : "canvas without a rect");
+    engine_.GetScreen().width = 1080;
+    engine_.GetScreen().height = 1920;
+    Transform* canvas = &canvas_.Xform();
+    if (!own_rect) canvas = &engine_.CreateObject("Bare canvas").AddComponent<Canvas>().Xform();
+    RectTransform& panel = AddRect("Panel", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+    RectTransform& tip = AddRect("Tip", &panel.Xform(), {1, 1}, {1, 1}, {0, 0}, {0, 0}, {10, 10});
+    engine_.Frame(kDt);
+    EXPECT_EQ(glm::vec2(tip.Xform().Position()), glm::vec2(1080, 1920));
+    for (const glm::ivec2 screen : {glm::ivec2(1080, 1080), glm::ivec2(800, 1000), glm::ivec2(1080, 1920)}) {
+      engine_.GetScreen().width = screen.x;
+      engine_.GetScreen().height = screen.y;
+      engine_.Frame(kDt);
+      const glm::vec2 at(tip.Xform().Position());
+      EXPECT_NEAR(at.x, static_cast<float>(screen.x), 1e-3f) << screen.x << "x" << screen.y;
+      EXPECT_NEAR(at.y, static_cast<float>(screen.y), 1e-3f) << screen.x << "x" << screen.y;
+    }
+  }
+}
+
 TEST_F(UiTest, ARectOfAnObjectThatGainsACanvasCoversTheScreen) {
   // Each rect remembers whether its object has a canvas; one added later must count.
   RectTransform& panel = *CreateUiObject(engine_, "Panel", nullptr).GetComponent<RectTransform>();
