@@ -249,13 +249,20 @@ void BotPlayer::Steer(engine::Engine& engine, GameManager& gm, double now, std::
 
 void BotPlayer::UseScreen(engine::Engine& engine, double now, std::vector<nlohmann::json>& out) {
   std::vector<ShownButton> buttons = ShownButtons(engine);
-  std::erase_if(buttons, [](const ShownButton& b) { return Avoided(b.obj->Name()); });
+  std::erase_if(buttons, [this](const ShownButton& b) {
+    const auto [it, added] = avoided_.try_emplace(b.obj->Name());
+    if (added) it->second = Avoided(b.obj->Name());
+    return it->second;
+  });
   if (buttons.empty()) {
     screen_signature_.clear();
     return;
   }
-  std::string signature;
-  for (const ShownButton& b : buttons) signature += b.obj->Path() + ";";
+  std::string signature, path;
+  for (const ShownButton& b : buttons) {
+    b.obj->PathInto(path);
+    signature.append(path).append(";");
+  }
   if (signature != screen_signature_) {
     screen_signature_ = signature;
     screen_since_ = now;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,7 @@ class BotPlayer final : public sim::InputDriver {
   double noise_until_ = 0;
 
   // Screens.
+  std::unordered_map<std::string, bool> avoided_;  // by button name: read from the screen every frame
   std::string screen_signature_;
   double screen_since_ = 0;
   double think_ = 0;
