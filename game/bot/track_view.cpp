@@ -99,21 +99,29 @@ float BestLane(const std::vector<TrackThing>& things, const BotStyle& style, flo
   constexpr float kBody = 0.35f;  // half the line's width
   float best_x = std::clamp(current, -half_width, half_width);
   float best_score = -1e30f;
+  // What each thing is worth does not depend on the lane tried: weighed once, in the same order.
+  struct Weighed {
+    float x_min, x_max, weight;
+  };
+  std::vector<Weighed> weighed;
+  weighed.reserve(things.size());
+  bool narrow = false;
+  for (const TrackThing& t : things) {
+    if (t.kind == ThingKind::NarrowSection) {
+      narrow = true;
+      continue;
+    }
+    const float nearness = 1.0f / (1.0f + 0.25f * std::max(0.0f, t.z - z_from));
+    weighed.push_back({t.x_min, t.x_max, ValueOf(t.kind, style) * nearness});
+  }
   const int steps = static_cast<int>(std::floor(2 * half_width / kStep + 0.5f));
   for (int i = 0; i <= steps; ++i) {
     const float x = -half_width + static_cast<float>(i) * kStep;
     float score = -0.3f * std::abs(x - current) - 0.05f * std::abs(x);
-    bool narrow_blocked = false;
-    for (const TrackThing& t : things) {
-      const float nearness = 1.0f / (1.0f + 0.25f * std::max(0.0f, t.z - z_from));
-      if (t.kind == ThingKind::NarrowSection) {
-        // The split: the road's middle is the gap between the lanes.
-        if (std::abs(x) < ChangeRampWidth::kLaneInner + 0.1f) narrow_blocked = true;
-        continue;
-      }
-      if (x + kBody >= t.x_min && x - kBody <= t.x_max) score += ValueOf(t.kind, style) * nearness;
-    }
-    if (narrow_blocked) score -= 5;
+    for (const Weighed& w : weighed)
+      if (x + kBody >= w.x_min && x - kBody <= w.x_max) score += w.weight;
+    // The split: the road's middle is the gap between the lanes.
+    if (narrow && std::abs(x) < ChangeRampWidth::kLaneInner + 0.1f) score -= 5;
     if (score > best_score + 1e-4f) {
       best_score = score;
       best_x = x;
