@@ -121,8 +121,11 @@ void Engine::Frame(float unscaled_dt) {
     pending_scene_ = -1;
     SwitchScene(index);
   }
-  for (auto* list : {&fixed_updaters_, &updaters_, &late_updaters_, &gui_drawers_})
-    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+  if (hook_lists_have_gaps_) {
+    for (auto* list : {&fixed_updaters_, &updaters_, &late_updaters_, &gui_drawers_})
+      list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    hook_lists_have_gaps_ = false;
+  }
 }
 
 template <class Fn>
@@ -429,7 +432,10 @@ void Engine::UnlinkAll(const std::vector<Component*>& dying) {
   const std::unordered_set<Component*> set(dying.begin(), dying.end());
   for (auto* list : {&fixed_updaters_, &updaters_, &late_updaters_, &gui_drawers_})
     for (Component*& c : *list)
-      if (c && set.count(c)) c = nullptr;
+      if (c && set.count(c)) {
+        c = nullptr;
+        hook_lists_have_gaps_ = true;
+      }
 }
 
 // ---- Queries -----------------------------------------------------------------------------------

@@ -247,6 +247,7 @@ class Engine {
   std::vector<GameObject*> roots_;
   // Components that override a step hook, in registration order; null entries are swept at frame end.
   std::vector<Component*> fixed_updaters_, updaters_, late_updaters_, gui_drawers_;
+  bool hook_lists_have_gaps_ = false;  // one of them holds a null: most frames destroy nothing
   std::vector<Ref<Component>> start_queue_;
   std::vector<Ref<GameObject>> destroy_objects_;
   std::vector<Ref<Component>> destroy_components_;
