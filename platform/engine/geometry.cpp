@@ -5,7 +5,9 @@
 #include "platform/engine/geometry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine {
@@ -21,12 +23,22 @@ glm::vec3 ClampHalf(const glm::vec3& h) { return glm::max(h, glm::vec3(0.0f)); }
 
 float ClampRadius(float r) { return r > 0.0f ? r : 0.0f; }
 
+// The next float toward +infinity (up) or -infinity, as std::nextafter gives it, without a call
+// into the maths library: every collider's bounds take six of these at each change.
+float StepUp(float x) {
+  if (std::isnan(x) || x == std::numeric_limits<float>::infinity()) return x;
+  if (x == 0.0f) return std::numeric_limits<float>::denorm_min();
+  const auto bits = std::bit_cast<uint32_t>(x);
+  return std::bit_cast<float>(x > 0.0f ? bits + 1 : bits - 1);
+}
+float StepDown(float x) { return -StepUp(-x); }
+
 // center -/+ extent, each rounded one step outward so rounding never shrinks the bounds.
 Aabb OutwardBounds(const glm::vec3& center, const glm::vec3& extent) {
   Aabb out{center - extent, center + extent};
   for (int i = 0; i < 3; ++i) {
-    out.min[i] = std::nextafter(out.min[i], -std::numeric_limits<float>::infinity());
-    out.max[i] = std::nextafter(out.max[i], std::numeric_limits<float>::infinity());
+    out.min[i] = StepDown(out.min[i]);
+    out.max[i] = StepUp(out.max[i]);
   }
   return out;
 }

@@ -3,7 +3,10 @@
 // Relies on GoogleTest and glm only.
 #include "platform/engine/geometry.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -74,6 +77,28 @@ TEST(GeometryBounds, ObbAndSphere) {
   const Aabb ball = BoundsOf(Sphere{glm::vec3(1, 2, 3), 2});
   ExpectVecNear(ball.min, glm::vec3(-1, 0, 1), 1e-5f);
   ExpectVecNear(ball.max, glm::vec3(3, 4, 5), 1e-5f);
+}
+
+TEST(GeometryBounds, BoundsStepOutwardExactlyAsNextafterDoes) {
+  // Bounds are rounded one float outward; the step must be std::nextafter's, bit for bit, at the
+  // signed zeros, the subnormals, the ends of the range, the infinities and anywhere between.
+  using L = std::numeric_limits<float>;
+  std::vector<float> values = {0.0f, -0.0f, L::denorm_min(), -L::denorm_min(), L::min(), -L::min(), L::max(),
+                               -L::max(), L::infinity(), -L::infinity(), L::quiet_NaN(), 1.0f, -1.0f, 0.1f, -1e30f};
+  std::mt19937 rng(11);
+  for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<float>(static_cast<uint32_t>(rng())));
+  const auto same = [](float got, float want) {
+    return std::isnan(want) ? std::isnan(got) : std::bit_cast<uint32_t>(got) == std::bit_cast<uint32_t>(want);
+  };
+  for (size_t i = 0; i + 2 < values.size(); i += 3) {
+    const glm::vec3 c(values[i], values[i + 1], values[i + 2]);
+    const Aabb b = BoundsOf(Sphere{c, 0});
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(testing::Message() << "centre " << c[k]);
+      EXPECT_TRUE(same(b.min[k], std::nextafter(c[k] - 0.0f, -L::infinity()))) << b.min[k];
+      EXPECT_TRUE(same(b.max[k], std::nextafter(c[k] + 0.0f, L::infinity()))) << b.max[k];
+    }
+  }
 }
 
 TEST(GeometryBounds, DegenerateInputsGiveFinitePointBounds) {
