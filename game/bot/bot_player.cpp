@@ -9,6 +9,7 @@
 #include "game/bot/track_view.h"
 #include "game/core/game_data.h"  // stored cash and level number, read only
 #include "game/core/game_manager.h"
+#include "game/core/level_properties.h"  // the stored fail count, read only
 #include "game/runner/fixed_touch_field.h"
 #include "game/runner/player_movement.h"
 #include "game/ui/show_rewarded_ad.h"
@@ -177,8 +178,13 @@ void BotPlayer::WatchOutcomes(engine::Engine&, GameManager* gm, double now) {
     if (request_.levels > 0 && completed_ >= request_.levels) finishing_scene_ = engine::Ref<GameManager>(gm);
   }
   complete_shown_ = complete;
+  const int level = GameData::LevelNo();
+  const int stored_fails = FailCountKey(level).Get();
+  const bool failed_now = level == fail_level_ && stored_fails > fail_count_;
+  fail_level_ = level;
+  fail_count_ = stored_fails;
   const bool failed = Shown(gm->LevelFailScreen);
-  if (failed && !fail_shown_) {
+  if (failed_now) {
     ++fails_;
     ++fails_in_a_row_;
     if (rng_.Value() < style_.quit_per_fail * static_cast<float>(fails_in_a_row_)) {

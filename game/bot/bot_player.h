@@ -83,8 +83,10 @@ class BotPlayer final : public sim::InputDriver {
   std::string video_tried_on_;
   bool revived_this_level_ = false;
 
-  // Outcomes.
+  // Outcomes. A failure at the finish shows no fail screen (the level restarts by itself), so
+  // failures are told by the level's stored fail count, which every failure raises.
   bool complete_shown_ = false, fail_shown_ = false;
+  int fail_level_ = -1, fail_count_ = 0;  // the level watched and its count when last looked at
   int completed_ = 0, fails_ = 0, fails_in_a_row_ = 0, clicks_ = 0, videos_ = 0;
   bool quit_ = false, finished_ = false;
   engine::Ref<GameManager> finishing_scene_;  // the scene of the last needed completion
