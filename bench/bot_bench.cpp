@@ -1,34 +1,61 @@
 // Bot throughput: completed simulated levels per second on one core with the steady bot on the
 // shipped content. BM_BotLevel is one donut-sim launch per level (level 1 of a fresh install,
 // process start included; launched straight, as balance runs launch theirs, so no shell's start
-// is counted); BM_BotLevelsInOneLaunch completes five levels in one launch, as a balance player
-// does, retries included. Relies on the donut-sim binary next to this benchmark's build.
+// is counted); BM_BotLevelsInOneLaunch plays up to five levels in one launch, as a balance player
+// does, retries included. levels_per_s counts only the levels the bot reports completed (a player
+// who gives up after failing stops short); attempts_per_s counts every level played to its end,
+// completed or failed. Relies on the donut-sim binary next to this benchmark's build.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "bench/bench_support.h"
 
 namespace {
 
+// What the launch summaries of a data folder (bot.jsonl) report: levels completed, and attempts
+// played to their end (completed or failed). Null when there is no readable summary.
+struct Played {
+  int64_t completed = 0, attempts = 0;
+};
+std::optional<Played> PlayedLevels(const std::filesystem::path& data) {
+  std::ifstream file(data / "bot.jsonl");
+  std::optional<Played> played;
+  for (std::string line; std::getline(file, line);) {
+    const nlohmann::json summary = nlohmann::json::parse(line, nullptr, false);
+    if (!summary.is_object() || !summary.contains("completed") || !summary.contains("fails")) return std::nullopt;
+    if (!played) played.emplace();
+    played->completed += summary["completed"].get<int64_t>();
+    played->attempts += summary["completed"].get<int64_t>() + summary["fails"].get<int64_t>();
+  }
+  return played;
+}
+
 void BotLevels(benchmark::State& state, int levels_per_launch) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("bot-bench-" + std::to_string(getpid()));
-  int64_t levels = 0;
+  int64_t levels = 0, attempts = 0, launches = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(data);
     const bench::Child child = bench::RunSim({"run", "--bot", "steady", "--skill", "1", "--levels",
-                                              std::to_string(levels_per_launch), "--seed", std::to_string(levels + 1),
+                                              std::to_string(levels_per_launch), "--seed", std::to_string(launches * levels_per_launch + 1),
                                               "--clock", "2026-03-02T10:00", "--data", data.string()});
-    if (child.status != 0) {
-      state.SkipWithError("donut-sim failed");
+    const std::optional<Played> played = child.status == 0 ? PlayedLevels(data) : std::nullopt;
+    if (!played) {
+      state.SkipWithError(child.status != 0 ? "donut-sim failed" : "no bot summary");
       break;
     }
-    levels += levels_per_launch;
+    levels += played->completed;
+    attempts += played->attempts;
+    ++launches;
   }
   std::filesystem::remove_all(data);
   state.counters["levels_per_s"] = benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kIsRate);
+  state.counters["attempts_per_s"] = benchmark::Counter(static_cast<double>(attempts), benchmark::Counter::kIsRate);
 }
 
 void BM_BotLevel(benchmark::State& state) { BotLevels(state, 1); }
