@@ -11,16 +11,23 @@ set(DONUT_PGO_DIR ${CMAKE_BINARY_DIR}/pgo)
 set(DONUT_PGO_PROFILE ${DONUT_PGO_DIR}/profile)
 set(DONUT_PGO_TRAINER ${CMAKE_BINARY_DIR}/pgo-train/app/donut-sim)
 
-# Same build type and settings as this build, so that every object is compiled as here and its
-# profile matches it; only what the trainer needs.
+# Same compiler, build type and flags as this build: an object compiled otherwise than its
+# profile's is refused by the compiler. Only what the trainer needs is built.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
 ExternalProject_Add(donut_pgo_trainer
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${CMAKE_BINARY_DIR}/pgo-train
   CMAKE_GENERATOR ${CMAKE_GENERATOR}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}
-             -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER} -DDONUT_PGO=OFF
-             -DDONUT_PGO_GENERATE=${DONUT_PGO_PROFILE} -DDONUT_TESTS=OFF -DDONUT_BENCH=OFF
-             -DDONUT_DESKTOP=OFF
+  CMAKE_CACHE_ARGS -DCMAKE_BUILD_TYPE:STRING=${CMAKE_BUILD_TYPE}
+                   -DCMAKE_C_COMPILER:FILEPATH=${CMAKE_C_COMPILER}
+                   -DCMAKE_CXX_COMPILER:FILEPATH=${CMAKE_CXX_COMPILER}
+                   -DCMAKE_C_FLAGS:STRING=${CMAKE_C_FLAGS}
+                   -DCMAKE_CXX_FLAGS:STRING=${CMAKE_CXX_FLAGS}
+                   -DCMAKE_C_FLAGS_${build_type}:STRING=${CMAKE_C_FLAGS_${build_type}}
+                   -DCMAKE_CXX_FLAGS_${build_type}:STRING=${CMAKE_CXX_FLAGS_${build_type}}
+                   -DCMAKE_EXE_LINKER_FLAGS:STRING=${CMAKE_EXE_LINKER_FLAGS}
+                   -DDONUT_PGO:BOOL=OFF -DDONUT_PGO_GENERATE:PATH=${DONUT_PGO_PROFILE}
+                   -DDONUT_TESTS:BOOL=OFF -DDONUT_BENCH:BOOL=OFF -DDONUT_DESKTOP:BOOL=OFF
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target donut-sim
   BUILD_BYPRODUCTS ${DONUT_PGO_TRAINER}
   INSTALL_COMMAND ""
