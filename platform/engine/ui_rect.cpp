@@ -11,25 +11,19 @@
 namespace engine {
 namespace {
 
-// The rect a child of `parent` anchors to, in the parent's own space, laid out first. A UI root
-// without a parent anchors to the screen; a parent that is neither a rect nor a canvas is a point.
-UiRect ParentRect(Transform* parent, Engine& engine) {
-  if (!parent) {
-    const Screen& s = engine.GetScreen();
-    return {{0, 0}, {static_cast<float>(s.width), static_cast<float>(s.height)}};
-  }
-  GameObject& p = parent->Owner();
-  if (auto* rt = p.GetComponent<RectTransform>()) return rt->LocalRect();
-  if (auto* c = p.GetComponent<Canvas>(); c && c->Enabled() && c->IsRoot()) return c->PlacedRect();
-  return {};
+// The x and y of m * (p, 0, 1), each the same sum of the same products as in glm's product of a
+// matrix and a vector (the zero's product is kept: it is not zero for an infinite or NaN entry).
+// Raycasts place every graphic's corners, and z and w are never read.
+glm::vec2 PlaceOnPlane(const glm::mat4& m, glm::vec2 p) {
+  return (glm::vec2(m[0]) * p.x + glm::vec2(m[1]) * p.y) + (glm::vec2(m[2]) * 0.0f + glm::vec2(m[3]) * 1.0f);
 }
 
 // Bounds of a rect's corners under a transform matrix (xy plane).
 UiRect Bounds(const UiRect& r, const glm::mat4& m) {
-  const glm::vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
-  UiRect out{glm::vec2(m * glm::vec4(corners[0], 0, 1)), glm::vec2(m * glm::vec4(corners[0], 0, 1))};
-  for (const glm::vec2& c : corners) {
-    const glm::vec2 p(m * glm::vec4(c, 0, 1));
+  const glm::vec2 first = PlaceOnPlane(m, r.min);
+  UiRect out{first, first};
+  for (const glm::vec2& c : {glm::vec2(r.max.x, r.min.y), r.max, glm::vec2(r.min.x, r.max.y)}) {
+    const glm::vec2 p = PlaceOnPlane(m, c);
     out.min = glm::min(out.min, p);
     out.max = glm::max(out.max, p);
   }
@@ -69,7 +63,7 @@ void RectTransform::Refresh() {
     laid_out_ = true;
     return;
   }
-  const UiRect parent = ParentRect(t.Parent(), GetEngine());
+  const UiRect parent = ParentRect();
   const glm::vec2 parent_size = parent.Size();
   size_ = parent_size * (anchor_max - anchor_min) + size_delta;
   const glm::vec2 reference = parent.min + parent_size * glm::mix(anchor_min, anchor_max, pivot);
@@ -82,6 +76,26 @@ void RectTransform::Refresh() {
   written_local_ = placed;
   seen_anchored_ = anchored_position;
   laid_out_ = true;
+}
+
+UiRect RectTransform::ParentRect() {
+  Transform* parent = Xform().Parent();
+  if (!parent) {
+    const Screen& s = GetEngine().GetScreen();
+    return {{0, 0}, {static_cast<float>(s.width), static_cast<float>(s.height)}};
+  }
+  // Looked up again when the hierarchy (components included) has changed, or one of them is going.
+  const uint64_t version = GetEngine().HierarchyVersion();
+  if (parent_version_ != version || (parent_rect_ && parent_rect_->DestroyPending()) ||
+      (parent_canvas_ && parent_canvas_->DestroyPending())) {
+    parent_version_ = version;
+    const GameObject& p = parent->Owner();
+    parent_rect_ = p.GetComponent<RectTransform>();
+    parent_canvas_ = parent_rect_ ? nullptr : p.GetComponent<Canvas>();
+  }
+  if (parent_rect_) return parent_rect_->LocalRect();
+  if (parent_canvas_ && parent_canvas_->Enabled() && parent_canvas_->IsRoot()) return parent_canvas_->PlacedRect();
+  return {};
 }
 
 Canvas* RectTransform::OwnCanvas() {

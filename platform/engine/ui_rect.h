@@ -68,6 +68,13 @@ class RectTransform final : public Component {
   Canvas* OwnCanvas();
   Canvas* own_canvas_ = nullptr;
   uint64_t canvas_version_ = 0;
+  // The rect this one anchors to, in the parent's own space, laid out first. A UI root without a
+  // parent anchors to the screen; a parent that is neither a rect nor a canvas is a point. The
+  // parent's rect or (without one) canvas is kept as of hierarchy version parent_version_.
+  UiRect ParentRect();
+  RectTransform* parent_rect_ = nullptr;
+  Canvas* parent_canvas_ = nullptr;
+  uint64_t parent_version_ = 0;
 };
 
 // While one lives, each rect is laid out at most once; asked again, it keeps the layout it got. For

@@ -1,14 +1,18 @@
 // UI building blocks on a real engine: anchored rect maths (point and stretching anchors, pivots,
 // nesting, canvas scaling, local scale), the Transform kept in step with the rect both ways, what
 // the canvas's kept lay-out must still see (panels shown, rects moved in, canvases added, resizes),
+// screen rects bit for bit as the matrix product places their corners,
 // canvas group combination, image fill, rich-text tags and links with the fixed-advance layout,
 // and the content registration of every UI type (fields and enums by name).
 #include "platform/engine/ui.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <random>
 
 #include "platform/engine/content_loader.h"
 #include "platform/engine/engine.h"
@@ -226,6 +230,34 @@ TEST_F(UiTest, RectsUnderACanvasFollowAScreenOfAnotherShape) {
   }
 }
 
+TEST_F(UiTest, ScreenRectsAreTheBoundsOfTheCornersAsGlmPlacesThem) {
+  // Raycasts compare points with these rects, so the corners must land exactly where the matrix
+  // product puts them: rotated, mirrored, flattened, huge and non-finite transforms included.
+  RectTransform& rt = AddRect("Tilted", nullptr, {0.3f, 0.4f}, {0.3f, 0.4f}, {0.2f, 0.7f}, {12.5f, -7.25f}, {230, 90});
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const float odd_scales[] = {0.0f, -0.0f, 1e-30f, 3e38f, inf, -inf, nan};
+  const auto bits = [](glm::vec2 v) { return glm::uvec2(std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)); };
+  for (int i = 0; i < 4000; ++i) {
+    glm::vec3 scale{unit(rng) * 3, unit(rng) * 3, unit(rng) * 3};
+    if (i % 8 == 0) scale[static_cast<size_t>(i / 8) % 3] = odd_scales[static_cast<size_t>(i / 24) % std::size(odd_scales)];
+    rt.Xform().SetLocalScale(scale);
+    rt.Xform().SetLocalRotation(glm::normalize(glm::quat(unit(rng), unit(rng), unit(rng), unit(rng))));
+    const UiRect local = rt.LocalRect();
+    const glm::mat4 m = rt.Xform().LocalToWorld();
+    const glm::vec2 corners[] = {local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}};
+    UiRect expected{glm::vec2(m * glm::vec4(corners[0], 0, 1)), glm::vec2(m * glm::vec4(corners[0], 0, 1))};
+    for (const glm::vec2& c : corners) {
+      expected.min = glm::min(expected.min, glm::vec2(m * glm::vec4(c, 0, 1)));
+      expected.max = glm::max(expected.max, glm::vec2(m * glm::vec4(c, 0, 1)));
+    }
+    const UiRect got = rt.ScreenRect();
+    ASSERT_EQ(bits(got.min), bits(expected.min)) << "case " << i;
+    ASSERT_EQ(bits(got.max), bits(expected.max)) << "case " << i;
+  }
+}
+
 TEST_F(UiTest, ARectOfAnObjectThatGainsACanvasCoversTheScreen) {
   // Each rect remembers whether its object has a canvas; one added later must count.
   RectTransform& panel = *CreateUiObject(engine_, "Panel", nullptr).GetComponent<RectTransform>();
@@ -234,6 +266,21 @@ TEST_F(UiTest, ARectOfAnObjectThatGainsACanvasCoversTheScreen) {
   EXPECT_EQ(panel.Size(), glm::vec2(100, 50));
   panel.Owner().AddComponent<Canvas>();
   EXPECT_EQ(panel.Size(), glm::vec2(1080, 1920));
+}
+
+TEST_F(UiTest, ARectFollowsItsParentGainingAndLosingARect) {
+  // Each rect remembers its parent's rect; one added, or one being destroyed, must count.
+  GameObject& holder = engine_.CreateObject("Holder", &canvas_.Xform());
+  RectTransform& child = AddRect("Child", &holder.Xform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  EXPECT_EQ(child.Size(), glm::vec2(0, 0));  // a parent without a rect is a point
+  RectTransform& parent_rect = holder.AddComponent<RectTransform>();
+  parent_rect.size_delta = {300, 200};
+  EXPECT_EQ(child.Size(), glm::vec2(300, 200));
+  engine_.Destroy(parent_rect);
+  EXPECT_EQ(child.Size(), glm::vec2(0, 0));
+  engine_.Frame(kDt);
+  EXPECT_EQ(holder.GetComponent<RectTransform>(), nullptr);
+  EXPECT_EQ(child.Size(), glm::vec2(0, 0));
 }
 
 struct GroupCase {
