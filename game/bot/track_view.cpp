@@ -25,10 +25,11 @@ uint64_t KeyOf(glm::vec3 p, ThingKind kind) {
   return h;
 }
 
-// The span of an object's own collider, or a unit span around it.
+// The span of an object's own collider, or a unit span around it. Its key is left for the caller
+// to take from the object's position, and only for what it keeps: most of a track is out of range.
 TrackThing SpanOf(engine::GameObject& obj, ThingKind kind) {
   const glm::vec3 p = obj.Xform().Position();
-  TrackThing t{kind, p.x - 0.5f, p.x + 0.5f, p.z - 0.5f, KeyOf(p, kind)};
+  TrackThing t{kind, p.x - 0.5f, p.x + 0.5f, p.z - 0.5f, 0};
   if (engine::Collider* c = obj.GetComponent<engine::Collider>(); c && c->Enabled()) {
     const engine::Aabb b = c->WorldBounds();
     t.x_min = b.min.x;
@@ -64,8 +65,11 @@ float ValueOf(ThingKind kind, const BotStyle& style) {
 
 std::vector<TrackThing> ReadTrackAhead(engine::Engine& engine, float z_from, float range) {
   std::vector<TrackThing> out;
-  auto keep = [&](const TrackThing& t) {
-    if (t.z + 1.0f >= z_from && t.z <= z_from + range) out.push_back(t);
+  auto keep = [&](engine::GameObject& obj, ThingKind kind) {
+    TrackThing t = SpanOf(obj, kind);
+    if (!(t.z + 1.0f >= z_from && t.z <= z_from + range)) return;
+    t.key = KeyOf(obj.Xform().Position(), kind);
+    out.push_back(t);
   };
   for (DonutPickable* p : engine.FindObjectsOfType<DonutPickable>()) {
     if (!p->Enabled()) continue;
@@ -73,19 +77,19 @@ std::vector<TrackThing> ReadTrackAhead(engine::Engine& engine, float z_from, flo
     // A donut of the line carries a pickup too; only free ones on the track count.
     if (obj.Tag() == "Player") continue;
     const Type type = p->PickType;
-    if (type == Type::IncreaseDonut) keep(SpanOf(obj, ThingKind::FreeDonut));
-    else if (type == Type::Hurdle || type == Type::Fall || type == Type::Flame) keep(SpanOf(obj, ThingKind::Hazard));
+    if (type == Type::IncreaseDonut) keep(obj, ThingKind::FreeDonut);
+    else if (type == Type::Hurdle || type == Type::Fall || type == Type::Flame) keep(obj, ThingKind::Hazard);
     else if (IsMachine(type) && !p->Spent())
-      keep(SpanOf(obj, p->objType == ObjectType::Bad ? ThingKind::BadMachine : ThingKind::GoodMachine));
+      keep(obj, p->objType == ObjectType::Bad ? ThingKind::BadMachine : ThingKind::GoodMachine);
   }
   for (Flames* f : engine.FindObjectsOfType<Flames>())
-    if (f->Enabled()) keep(SpanOf(f->Owner(), ThingKind::Hazard));
+    if (f->Enabled()) keep(f->Owner(), ThingKind::Hazard);
   for (Hammer* h : engine.FindObjectsOfType<Hammer>())
-    if (h->Enabled()) keep(SpanOf(h->Owner(), ThingKind::Hazard));
+    if (h->Enabled()) keep(h->Owner(), ThingKind::Hazard);
   for (CashPick* c : engine.FindObjectsOfType<CashPick>())
-    if (c->Enabled()) keep(SpanOf(c->Owner(), ThingKind::Cash));
+    if (c->Enabled()) keep(c->Owner(), ThingKind::Cash);
   for (ChangeRampWidth* w : engine.FindObjectsOfType<ChangeRampWidth>())
-    if (w->Enabled()) keep(SpanOf(w->Owner(), ThingKind::NarrowSection));
+    if (w->Enabled()) keep(w->Owner(), ThingKind::NarrowSection);
   // Scene order can change with content edits; the plan must not.
   std::sort(out.begin(), out.end(), [](const TrackThing& a, const TrackThing& b) {
     return a.z != b.z ? a.z < b.z : a.key < b.key;
