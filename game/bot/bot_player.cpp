@@ -206,13 +206,14 @@ void BotPlayer::Steer(engine::Engine& engine, GameManager& gm, double now, std::
   const float half = std::max(0.2f, std::min(-runner->minWidth(), runner->maxWidth()) - 0.15f);
 
   // What it would aim for now, acted on only after its reaction delay.
-  std::vector<TrackThing> things = ReadTrackAhead(engine, pos.z, skill_.look_ahead);
+  TrackAhead ahead = ReadTrackAhead(engine, pos, skill_.look_ahead);
+  std::vector<TrackThing>& things = ahead.things;
   std::erase_if(things, [&](const TrackThing& t) {
     const uint64_t h = (t.key ^ request_.seed) * 0x9E3779B97F4A7C15ull;
     return static_cast<double>(h >> 11) / 9007199254740992.0 < skill_.overlook_chance;
   });
   float aim = plans_.empty() ? pos.x : plans_.back().target;
-  plans_.push_back({now, BestLane(things, style_, pos.z, aim, half)});
+  plans_.push_back({now, BestLane(things, style_, pos.z, aim, half, ahead.line_reach)});
   while (plans_.size() > 1 && plans_[1].at <= now - skill_.reaction_seconds) plans_.pop_front();
   if (now >= noise_until_) {
     noise_ = static_cast<float>(Gaussian()) * skill_.aim_noise;

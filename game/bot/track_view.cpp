@@ -63,8 +63,10 @@ float ValueOf(ThingKind kind, const BotStyle& style) {
 
 }  // namespace
 
-std::vector<TrackThing> ReadTrackAhead(engine::Engine& engine, float z_from, float range) {
-  std::vector<TrackThing> out;
+TrackAhead ReadTrackAhead(engine::Engine& engine, glm::vec3 runner, float range) {
+  TrackAhead ahead;
+  std::vector<TrackThing>& out = ahead.things;
+  const float z_from = runner.z;
   auto keep = [&](engine::GameObject& obj, ThingKind kind) {
     TrackThing t = SpanOf(obj, kind);
     if (!(t.z + 1.0f >= z_from && t.z <= z_from + range)) return;
@@ -74,8 +76,14 @@ std::vector<TrackThing> ReadTrackAhead(engine::Engine& engine, float z_from, flo
   for (DonutPickable* p : engine.FindObjectsOfType<DonutPickable>()) {
     if (!p->Enabled()) continue;
     engine::GameObject& obj = p->Owner();
-    // A donut of the line carries a pickup too; only free ones on the track count.
-    if (obj.Tag() == "Player") continue;
+    // A donut of the line carries a pickup too: it is measured, and only free ones on the track count.
+    if (obj.Tag() == "Player") {
+      if (engine::Collider* c = obj.GetComponent<engine::Collider>(); c && c->Enabled()) {
+        const engine::Aabb b = c->WorldBounds();
+        ahead.line_reach = std::max({ahead.line_reach, runner.x - b.min.x, b.max.x - runner.x});
+      }
+      continue;
+    }
     const Type type = p->PickType;
     if (type == Type::IncreaseDonut) keep(obj, ThingKind::FreeDonut);
     else if (type == Type::Hurdle || type == Type::Fall || type == Type::Flame) keep(obj, ThingKind::Hazard);
@@ -94,13 +102,12 @@ std::vector<TrackThing> ReadTrackAhead(engine::Engine& engine, float z_from, flo
   std::sort(out.begin(), out.end(), [](const TrackThing& a, const TrackThing& b) {
     return a.z != b.z ? a.z < b.z : a.key < b.key;
   });
-  return out;
+  return ahead;
 }
 
 float BestLane(const std::vector<TrackThing>& things, const BotStyle& style, float z_from, float current,
-               float half_width) {
+               float half_width, float reach) {
   constexpr float kStep = 0.1f;
-  constexpr float kBody = 0.35f;  // half the line's width
   float best_x = std::clamp(current, -half_width, half_width);
   float best_score = -1e30f;
   // What each thing is worth does not depend on the lane tried: weighed once, in the same order.
@@ -123,7 +130,7 @@ float BestLane(const std::vector<TrackThing>& things, const BotStyle& style, flo
     const float x = -half_width + static_cast<float>(i) * kStep;
     float score = -0.3f * std::abs(x - current) - 0.05f * std::abs(x);
     for (const Weighed& w : weighed)
-      if (x + kBody >= w.x_min && x - kBody <= w.x_max) score += w.weight;
+      if (x + reach >= w.x_min && x - reach <= w.x_max) score += w.weight;
     // The split: the road's middle is the gap between the lanes.
     if (narrow && std::abs(x) < ChangeRampWidth::kLaneInner + 0.1f) score -= 5;
     if (score > best_score + 1e-4f) {

@@ -1,8 +1,8 @@
 // The bot players, recordings and the balance runner through the real donut-sim binary and the
 // shipped content: bad command lines are refused with the reason, a sharp bot completes level 1
-// and a clumsy one fails on the way, failures at the finish count as the bot's fails, a bot's
-// recording replays to the same event log, and a balance run gives the same report whatever the
-// number of jobs, with its page drawn in Chromium.
+// and a clumsy one fails on the way, failures at the finish count as the bot's fails (and a sharp
+// bot clears level 2's paired fryers), a bot's recording replays to the same event log, and a
+// balance run gives the same report whatever the number of jobs, with its page drawn in Chromium.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,10 +104,11 @@ TEST_F(BotInDonutSim, SharpBotCompletesLevelOneAndClumsyBotFails) {
 
 // A failure at the finish shows no fail screen (the level restarts by itself); the bot must still
 // count it, or its summary and its giving up after failures miss most of a hard level's failures.
+// On the way, the sharp bot passes level 2's good fryer without grazing the bad one beside it.
 TEST_F(BotInDonutSim, FailuresAtTheFinishCountAsFails) {
-  const SimResult r = Run("run --data " + Dir("d") + " --bot steady --skill 1 --levels 2 --seed 1" + kClock);
+  const SimResult r = Run("run --data " + Dir("d") + " --bot steady --skill 1 --levels 3 --seed 1" + kClock);
   ASSERT_EQ(r.code, 0) << r.err;
-  int reported = 0, at_finish = 0;
+  int reported = 0, at_finish = 0, on_level_2 = 0;
   std::istringstream lines(Slurp(Dir("d") + "/events.jsonl"));
   for (std::string line; std::getline(lines, line);) {
     const auto j = nlohmann::json::parse(line, nullptr, false);
@@ -117,8 +118,10 @@ TEST_F(BotInDonutSim, FailuresAtTheFinishCountAsFails) {
       if (outcome.is_object() && outcome.contains("Fail")) {
         ++reported;
         at_finish += outcome["Fail"] == "FinishAnim" ? 1 : 0;
+        on_level_2 += level == "LVL_2" ? 1 : 0;
       }
   }
+  EXPECT_EQ(on_level_2, 0);
   ASSERT_GT(at_finish, 0) << "the run no longer fails at the finish; pick a seed that does";
   const auto s = Summaries(Dir("d"));
   ASSERT_EQ(s.size(), 1u);

@@ -1,0 +1,36 @@
+// The bot's lane choice: a lane takes in whatever lies within the line's reach of it, so a line
+// as wide as its donuts passes a good machine without grazing the bad one beside it.
+#include "game/bot/track_view.h"
+
+#include <gtest/gtest.h>
+
+namespace game::bot {
+namespace {
+
+// Level 2's paired fryers: the good one on the left, the bad one on the right, a gap of 0.3 between.
+const std::vector<TrackThing> kPairedFryers = {
+    {ThingKind::GoodMachine, -1.85f, -0.15f, 29.5f, 1},
+    {ThingKind::BadMachine, 0.15f, 1.85f, 29.5f, 2},
+};
+
+TEST(BestLane, TheLaneChosenClearsTheBadMachineByTheLinesReach) {
+  const BotStyle style;
+  struct Case {
+    float reach, current;
+  } cases[] = {
+      {kLineReach, -0.28f},  // a line measured at the least reach
+      {0.45f, -0.28f},       // the shipped donuts' colliders, from where the 0.35 bot used to run
+      {0.45f, 0.9f},         // starting in front of the bad machine
+      {0.6f, -0.28f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "reach " << c.reach << " from " << c.current);
+    const float x = BestLane(kPairedFryers, style, 20.0f, c.current, 1.45f, c.reach);
+    EXPECT_LT(x + c.reach, kPairedFryers[1].x_min) << "the line grazes the bad machine at " << x;
+    EXPECT_GE(x + c.reach, kPairedFryers[0].x_min) << "the line misses the good machine at " << x;
+    EXPECT_LE(x - c.reach, kPairedFryers[0].x_max) << "the line misses the good machine at " << x;
+  }
+}
+
+}  // namespace
+}  // namespace game::bot
