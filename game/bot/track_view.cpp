@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "game/track/change_ramp_width.h"
 #include "game/track/cash_pick.h"
@@ -25,16 +26,22 @@ uint64_t KeyOf(glm::vec3 p, ThingKind kind) {
   return h;
 }
 
+// The world bounds of an object's own enabled collider, if it has one.
+std::optional<engine::Aabb> ColliderBounds(engine::GameObject& obj) {
+  engine::Collider* c = obj.GetComponent<engine::Collider>();
+  if (!c || !c->Enabled()) return std::nullopt;
+  return c->WorldBounds();
+}
+
 // The span of an object's own collider, or a unit span around it. Its key is left for the caller
 // to take from the object's position, and only for what it keeps: most of a track is out of range.
 TrackThing SpanOf(engine::GameObject& obj, ThingKind kind) {
   const glm::vec3 p = obj.Xform().Position();
   TrackThing t{kind, p.x - 0.5f, p.x + 0.5f, p.z - 0.5f, 0};
-  if (engine::Collider* c = obj.GetComponent<engine::Collider>(); c && c->Enabled()) {
-    const engine::Aabb b = c->WorldBounds();
-    t.x_min = b.min.x;
-    t.x_max = b.max.x;
-    t.z = b.min.z;
+  if (const std::optional<engine::Aabb> b = ColliderBounds(obj)) {
+    t.x_min = b->min.x;
+    t.x_max = b->max.x;
+    t.z = b->min.z;
   }
   return t;
 }
@@ -78,10 +85,8 @@ TrackAhead ReadTrackAhead(engine::Engine& engine, glm::vec3 runner, float range)
     engine::GameObject& obj = p->Owner();
     // A donut of the line carries a pickup too: it is measured, and only free ones on the track count.
     if (obj.Tag() == "Player") {
-      if (engine::Collider* c = obj.GetComponent<engine::Collider>(); c && c->Enabled()) {
-        const engine::Aabb b = c->WorldBounds();
-        ahead.line_reach = std::max({ahead.line_reach, runner.x - b.min.x, b.max.x - runner.x});
-      }
+      if (const std::optional<engine::Aabb> b = ColliderBounds(obj))
+        ahead.line_reach = std::max({ahead.line_reach, runner.x - b->min.x, b->max.x - runner.x});
       continue;
     }
     const Type type = p->PickType;
