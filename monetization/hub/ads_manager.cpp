@@ -12,6 +12,7 @@
 #include "monetization/core/ad_constants.h"
 #include "monetization/core/debug_ads.h"
 #include "monetization/hub/hub_hooks.h"
+#include "monetization/networks/full_screen_ads.h"
 #include "platform/adjust.h"
 #include "platform/android.h"
 #include "platform/engine/engine.h"
@@ -286,6 +287,8 @@ void AdsManager::OnFullScreenAdStarting() {
 void AdsManager::ShowInterstitial(std::string_view placementName, bool staticAd) {
   AnalyticsManager::SetPlacementName(placementName);
   if (AdConstants::AdsRemoved() || !ReadyForNextInterstitial()) return;
+  // Another full-screen ad is up: skipped as an unready one is (a phone shows one at a time).
+  if (FullScreenAds::AnyShowing()) return;
   if (!staticAd && Applovin && Applovin->HasInterstitial(true)) {
     OnFullScreenAdStarting();
     Applovin->ShowInterstitial();
@@ -308,8 +311,12 @@ bool AdsManager::ShowRewarded(std::function<void()> UserReward, std::string_view
 
   // The action is taken on only when a video starts: a refused request must not leave an action
   // behind for a late or repeated reward of an earlier video to pay out.
+  // While another full-screen ad is on screen no video can start: the "not available" path, and the
+  // video on screen keeps its own pending reward.
   AdNetworkBase* network = nullptr;
-  if (Applovin && Applovin->HasRewarded(true))
+  if (FullScreenAds::AnyShowing())
+    network = nullptr;
+  else if (Applovin && Applovin->HasRewarded(true))
     network = Applovin.Get();
   else if (Admob && Admob->HasRewarded(true))
     network = Admob.Get();

@@ -95,7 +95,8 @@ void AudioPlayer::Update(engine::Engine& engine) {
     }
   }
   seen_ = log.TotalCount();
-  mixer_.SetListenerPaused(engine::AudioListener::Paused());
+  // A paused app (minimised, or under a full-screen ad) is silent until it has the screen again.
+  mixer_.SetListenerPaused(engine::AudioListener::Paused() || engine.Paused());
   mixer_.SetMasterVolume(engine::AudioListener::Volume());
 }
 

@@ -107,7 +107,6 @@ int RunDesktop(const DesktopOptions& options, const sim::RunHooks& hooks, std::o
   size_t next_feed = 0;
   int64_t frames = 0;
   int code = 0;
-  bool minimized = false;
   bool closed = false;
   for (bool quit = false; !quit;) {
     const Clock::time_point frame_start = Clock::now();
@@ -124,13 +123,13 @@ int RunDesktop(const DesktopOptions& options, const sim::RunHooks& hooks, std::o
       if (e.type == SDL_QUIT) closed = true;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) follow_window();
       if (const std::optional<WindowEvent> w = FromSdl(e, window->PixelsPerUnit())) {
-        if (w->kind == WindowEvent::Kind::Minimized) minimized = true;
-        if (w->kind == WindowEvent::Kind::Restored) minimized = false;
         input.Handle(*w);
       }
     }
     if (closed) break;
 
+    // While the game is paused (minimised, or under a full-screen ad) the session still passes real
+    // time to the engine and lets the stand-ins answer; the engine runs no frame of the game.
     const Clock::time_point logic_start = Clock::now();
     if (!session->Frame(static_cast<float>(dt), &error)) {
       err << "donut: " << error << "\n";
@@ -145,7 +144,7 @@ int RunDesktop(const DesktopOptions& options, const sim::RunHooks& hooks, std::o
 
     const glm::ivec2 size = window->DrawableSize();
     const bool shoot = options.screenshot && eng.GetTime().unscaled_time >= options.screenshot_after - 1e-9;
-    if (!minimized || shoot) {
+    if (!input.Minimized() || shoot) {
       renderer.Draw(CollectScene(eng), size.x, size.y);
       painter->Paint(ui.Collect(eng), gui, overlay, renderer.Textures(), size, static_cast<float>(dt));
       if (options.stats) glFinish();

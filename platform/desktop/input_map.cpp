@@ -28,6 +28,8 @@ const engine::GuiWidget* GuiWidgetAt(const engine::DebugGui& gui, glm::vec2 poin
 InputMapper::InputMapper(engine::Engine& engine, engine::DebugGui& gui, Overlay* overlay, ScriptRecorder* recorder)
     : engine_(engine), gui_(gui), overlay_(overlay), recorder_(recorder) {}
 
+bool InputMapper::FingerDown() const { return target_ == Target::Game && !engine_.Paused(); }
+
 void InputMapper::Pointer(engine::PointerEvent::Kind kind, glm::vec2 top_left) {
   const engine::Screen& screen = engine_.GetScreen();
   const float w = static_cast<float>(std::max(screen.width, 1)), h = static_cast<float>(std::max(screen.height, 1));
@@ -53,6 +55,9 @@ void InputMapper::Handle(const WindowEvent& event) {
       if (overlay_ && overlay_->Press(event.position.x, event.position.y, static_cast<float>(screen.width),
                                       static_cast<float>(screen.height))) {
         target_ = Target::Overlay;
+      } else if (engine_.Paused()) {
+        // Nothing of the game's screen can be touched while it is covered (an ad without a panel).
+        target_ = Target::None;
       } else if (const engine::GuiWidget* widget = GuiWidgetAt(gui_, event.position)) {
         target_ = Target::Gui;
         gui_.QueueClickAt(event.position);
@@ -64,15 +69,17 @@ void InputMapper::Handle(const WindowEvent& event) {
       return;
     }
     case Kind::MouseMove:
+      if (target_ == Target::Game && engine_.Paused()) target_ = Target::None;  // the engine lifted it
       if (target_ != Target::Game || event.position == last_) return;
       last_ = event.position;
       Pointer(engine::PointerEvent::Kind::Move, event.position);
       return;
     case Kind::MouseUp:
-      if (target_ == Target::Game) Pointer(engine::PointerEvent::Kind::Up, event.position);
+      if (target_ == Target::Game && !engine_.Paused()) Pointer(engine::PointerEvent::Kind::Up, event.position);
       target_ = Target::None;
       return;
     case Kind::BackKey:
+      if (engine_.Paused()) return;  // the covering screen's, not the game's
       // A phone's back key is a press, not a held key: down and up in the same frame, as a script step.
       engine_.GetInput().QueueKey(engine::Key::Escape, true);
       engine_.GetInput().QueueKey(engine::Key::Escape, false);
@@ -80,18 +87,25 @@ void InputMapper::Handle(const WindowEvent& event) {
       return;
     case Kind::FocusLost:
       // A finger cannot stay down in a window that lost the mouse.
-      if (target_ == Target::Game) Pointer(engine::PointerEvent::Kind::Up, last_);
+      if (target_ == Target::Game && !engine_.Paused()) Pointer(engine::PointerEvent::Kind::Up, last_);
       target_ = Target::None;
-      engine_.SetFocus(false);
+      if (!minimized_) engine_.SetFocus(false);  // the notification shade: the game runs on
       return;
     case Kind::FocusGained:
-      engine_.SetFocus(true);
+      if (!minimized_) engine_.SetFocus(true);  // a minimised window's focus comes back with the restore
       return;
     case Kind::Minimized:
+      // The home button: focus false, then pause true; frames stop.
+      minimized_ = true;
+      target_ = Target::None;
+      engine_.SetFocus(false);
       engine_.SetPaused(true);
       return;
     case Kind::Restored:
+      if (!minimized_) return;
+      minimized_ = false;
       engine_.SetPaused(false);
+      engine_.SetFocus(true);
       return;
   }
 }

@@ -1,7 +1,8 @@
 // The desktop's input mapping: window events, already free of SDL, become what a phone would give
 // the engine. The left mouse button is the finger (a drag anywhere is a touch moving over the
-// screen; no hover moves while it is up), Escape is the back key, focus changes and minimising are
-// the application's focus and pause notifications. A press lands on the first of: an overlay item
+// screen; no hover moves while it is up), Escape is the back key; losing focus is the notification
+// shade (the focus notice only) and minimising the home button (pause: frames stop). While the game
+// is paused (minimised, or a full-screen ad up) nothing but the overlay takes a press. A press lands on the first of: an overlay item
 // (overlay.h), a debug GUI button or toggle of the last pass (queued back as a click), the game.
 // Everything the game receives is also given to the recorder, when there is one.
 // Positions are pixels of the engine's screen from the TOP-left, as windows report them.
@@ -33,7 +34,8 @@ class InputMapper {
 
   void Handle(const WindowEvent& event);
   // Whether the game holds a finger down now.
-  bool FingerDown() const { return target_ == Target::Game; }
+  bool FingerDown() const;
+  bool Minimized() const { return minimized_; }
 
  private:
   enum class Target { None, Overlay, Gui, Game };
@@ -45,6 +47,7 @@ class InputMapper {
   ScriptRecorder* recorder_;
   Target target_ = Target::None;  // what the held button's press went to
   glm::vec2 last_{0};
+  bool minimized_ = false;
 };
 
 }  // namespace desktop

@@ -63,6 +63,7 @@ void DebugGui::EndPass() {
 }
 
 void DebugGui::RunPass(Engine& engine) {
+  if (engine.Paused()) return;  // no frame, no pass: the last pass's widgets stay drawn, frozen
   BeginPass();
   engine.RunGui(*this);
   EndPass();

@@ -1,4 +1,6 @@
-// The frame function and the lifecycle rules. The order of one frame, stated once:
+// The frame function and the lifecycle rules. While the app is paused no frame runs: Frame() only
+// moves the unscaled clock on by the time away, so the first frame back is one ordinary step with no
+// fixed steps to catch up. The order of one frame, stated once:
 //   0. clocks advance and the queued input is applied;
 //   1. creation hooks: components enabled since the last frame get Start (awake and on-enable ran
 //      when they became active);
@@ -87,6 +89,10 @@ void Engine::SetPrefs(Prefs* prefs) { prefs_ = prefs ? prefs : own_prefs_.get();
 // ---- The frame ---------------------------------------------------------------------------------
 
 void Engine::Frame(float unscaled_dt) {
+  if (paused_) {
+    time_.unscaled_time += std::max(unscaled_dt, 0.0f);
+    return;
+  }
   // 0. Clocks and input.
   const float dt = std::clamp(unscaled_dt, 0.0f, time_.maximum_delta_time);
   ++time_.frame_count;
@@ -569,6 +575,7 @@ void Engine::BroadcastApplication(const std::function<void(Component&)>& fn) {
 
 void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
+  if (paused) input_.Cancel();
   paused_ = paused;
   BroadcastApplication([paused](Component& c) { c.OnApplicationPause(paused); });
 }

@@ -161,7 +161,11 @@ class Engine {
   // order. Front ends call it after Frame() (the desktop draws it; donut-sim lets scripts click it).
   void RunGui(DebugGui& gui);
 
-  // Application events, delivered to every awake component on an active object.
+  // Application events, delivered to every awake component on an active object. While paused the
+  // app does not have the screen (a full-screen ad, the home screen): Frame() runs nothing and only
+  // lets real time pass, and a held finger is lifted (a cancel, never a click) at the first frame
+  // back. Front ends send them in a phone's order: leaving, focus false then pause true; returning,
+  // pause false then focus true.
   void SetPaused(bool paused);
   void SetFocus(bool focused);
   bool Paused() const { return paused_; }

@@ -198,7 +198,7 @@ void EventSystem::Process(const PointerEvent& event) {
       const Ref<GameObject> released_on = HandlerObject(hit ? &hit->Owner() : nullptr);
       const Ref<EventSystem> self(this);
       Deliver(press.handler.Get(), [&](PointerHandler& h) { h.OnPointerUp(data); });
-      if (!self) break;
+      if (!self || event.canceled) break;
       if (GameObject* pressed = press.handler.Get(); pressed && released_on.Get() == pressed) {
         last_click_ = pressed;
         Deliver(pressed, [&](PointerHandler& h) { h.OnPointerClick(data); });

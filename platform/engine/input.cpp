@@ -32,4 +32,16 @@ void Input::BeginFrame() {
   queued_keys_.clear();
 }
 
+void Input::Cancel() {
+  queued_pointer_.clear();
+  queued_keys_.clear();
+  if (!held_) return;
+  PointerEvent up;
+  up.kind = PointerEvent::Kind::Up;
+  up.position = position_;
+  up.pointer_id = primary_id_;
+  up.canceled = true;
+  queued_pointer_.push_back(up);
+}
+
 }  // namespace engine

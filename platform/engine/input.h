@@ -15,6 +15,8 @@ struct PointerEvent {
   Kind kind = Kind::Down;
   glm::vec2 position{0};
   int pointer_id = 0;
+  // An up that ends a touch the app lost (it was covered): handlers see the release, nothing is clicked.
+  bool canceled = false;
 };
 
 class Input {
@@ -24,6 +26,9 @@ class Input {
   void QueueKey(Key key, bool down) { queued_keys_.push_back({key, down}); }
   // Called by the engine at the start of a frame.
   void BeginFrame();
+  // The app lost the screen: queued events are dropped and a held pointer gets a canceled up, applied
+  // at the next frame.
+  void Cancel();
 
   // Game code: the primary pointer, as a mouse button 0 or the first touch.
   bool PointerHeld() const { return held_; }

@@ -2,11 +2,13 @@
 // it released, so a task may post more tasks or call back into a stand-in.
 #include "platform/sim/ad_sim_scheduler.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/sim/event_log.h"  // written out in order at the end of each Tick
 
 namespace sim {
 namespace {
@@ -17,6 +19,28 @@ constexpr auto kRealTimePoll = std::chrono::milliseconds(20);
 
 // Set on the pool's threads: what a task posts may run in the same Tick.
 thread_local bool tl_on_worker = false;
+
+// The task running on this worker, for the order of its reports and of the tasks it posts.
+struct RunningTask {
+  double due = 0;
+  uint64_t root = 0;
+  uint64_t path = 0;
+  int depth = 0;
+  uint32_t children = 0;
+  uint32_t lines = 0;
+  bool ordered = false;  // run at a Tick (not on real time)
+};
+thread_local RunningTask* tl_task = nullptr;
+
+// A task's place among its ancestor's descendants: one 16-bit child index per generation, the
+// first generation in the top bits, so that the numbers sort as the paths do. Deeper than four
+// generations, descendants share their ancestor's place (the line numbers still order each task).
+constexpr int kPathDepth = 4;
+uint64_t ChildPath(uint64_t parent, int child_depth, uint32_t index) {
+  if (child_depth > kPathDepth) return parent;
+  const uint64_t slot = std::min<uint32_t>(index, 0xFFFF);
+  return parent | (slot << (16 * (kPathDepth - child_depth)));
+}
 
 }  // namespace
 
@@ -67,7 +91,15 @@ void AdSimScheduler::Post(double due, uint64_t lane, Task task) {
     // Posted from the game's side between Ticks: held for the next Tick, so that when a callback
     // arrives does not depend on how fast the workers are.
     const bool held = manual_ && !tl_on_worker;
-    pending_.push_back({due, next_seq_++, lane, held, std::move(task)});
+    Entry entry{due, next_seq_++, lane, held, std::move(task)};
+    if (tl_task) {
+      entry.root = tl_task->root;
+      entry.depth = tl_task->depth + 1;
+      entry.path = ChildPath(tl_task->path, entry.depth, ++tl_task->children);
+    } else {
+      entry.root = next_root_++;
+    }
+    pending_.push_back(std::move(entry));
   }
   wake_.notify_all();
 }
@@ -105,6 +137,8 @@ void AdSimScheduler::Work() {
     pending_.erase(pending_.begin() + index);
     if (entry.lane != 0) busy_lanes_.insert(entry.lane);
     ++running_;
+    RunningTask running{entry.due, entry.root, entry.path, entry.depth, 0, 0, manual_};
+    tl_task = &running;
     lock.unlock();
     try {
       if (entry.task) entry.task();
@@ -114,6 +148,7 @@ void AdSimScheduler::Work() {
       engine::LogWarning("adsim", "a stand-in callback threw");
     }
     entry.task = nullptr;  // what it captured goes before the lane is free again
+    tl_task = nullptr;
     lock.lock();
     --running_;
     if (entry.lane != 0) busy_lanes_.erase(entry.lane);
@@ -138,10 +173,16 @@ bool AdSimScheduler::Tick(double now) {
   for (Entry& e : pending_) e.held = false;
   // Most frames have nothing due: waking the workers only to find that out costs more than the frame.
   if (NextRunnable() >= 0) wake_.notify_all();
-  if (idle_.wait_for(lock, kTickWaitLimit, [this] { return DueWorkDone(); })) return true;
+  const bool done = idle_.wait_for(lock, kTickWaitLimit, [this] { return DueWorkDone(); });
   lock.unlock();
-  engine::LogWarning("adsim", "stand-in callbacks did not finish within the frame's wait");
-  return false;
+  EventLog::Instance().WriteOrdered();
+  if (!done) engine::LogWarning("adsim", "stand-in callbacks did not finish within the frame's wait");
+  return done;
+}
+
+std::optional<ReportOrder> AdSimScheduler::NextReportOrder() {
+  if (!tl_task || !tl_task->ordered) return std::nullopt;
+  return ReportOrder{tl_task->due, tl_task->root, tl_task->path, tl_task->lines++};
 }
 
 void AdSimScheduler::UseRealTime() {
@@ -165,9 +206,11 @@ void AdSimScheduler::Reset() {
     pending_.clear();
     manual_ = true;
     manual_now_ = 0;
+    next_root_ = 1;
   }
   // Their captures (which may hold other locks' owners) are released outside the lock.
   dropped.clear();
+  EventLog::Instance().WriteOrdered();  // what the last tasks reported
 }
 
 size_t AdSimScheduler::PendingCount() const {

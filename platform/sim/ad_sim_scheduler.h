@@ -3,20 +3,44 @@
 // in due order. The clock is the engine's unscaled time, given by the front end's Tick after each
 // frame; a task posted by the game's side runs only at a Tick, so a seeded run hears each callback in
 // the same frame every time. With no Tick nothing is ever answered. A Tick waits a few seconds at most.
+// Tasks of one Tick run truly at once on several workers, so what they report (the event log's
+// lines) is put in a fixed order by ReportOrder and written out when the Tick ends.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
 
 namespace sim {
 
+// Where a report made by a running task goes in the Tick's order: by due time, then by the main
+// thread's posting order of the task's first ancestor, then by its place among that ancestor's
+// descendants (parents before children, siblings in posting order), then by the report's place
+// within its task. None of it depends on which worker ran what first.
+struct ReportOrder {
+  double due = 0;
+  uint64_t root = 0;
+  uint64_t path = 0;
+  uint32_t line = 0;
+  bool operator<(const ReportOrder& o) const {
+    if (due != o.due) return due < o.due;
+    if (root != o.root) return root < o.root;
+    if (path != o.path) return path < o.path;
+    return line < o.line;
+  }
+};
+
 class AdSimScheduler {
  public:
   using Task = std::function<void()>;
+
+  // The order of the next report of the task running on this thread: nullopt off the workers, and
+  // on real time (there is no Tick to order by).
+  static std::optional<ReportOrder> NextReportOrder();
 
   static AdSimScheduler& Instance();
   ~AdSimScheduler();
@@ -48,6 +72,9 @@ class AdSimScheduler {
     uint64_t lane;
     bool held;  // waits for the next Tick
     Task task;
+    uint64_t root = 0;  // ReportOrder's
+    uint64_t path = 0;
+    int depth = 0;
   };
 
   AdSimScheduler();
@@ -66,6 +93,7 @@ class AdSimScheduler {
   std::set<uint64_t> busy_lanes_;
   int running_ = 0;
   uint64_t next_seq_ = 1;
+  uint64_t next_root_ = 1;
   uint64_t next_lane_ = 1;
   bool manual_ = true;
   double manual_now_ = 0;

@@ -1,6 +1,8 @@
 // Event log storage: a flushed line per event so that a killed run keeps what it reported.
 #include "platform/sim/event_log.h"
 
+#include <algorithm>
+
 namespace sim {
 
 std::string LoggedEvent::Kind() const { return Text("kind"); }
@@ -31,6 +33,8 @@ bool EventLog::Open(const std::filesystem::path& file, std::string* error) {
 
 void EventLog::Close() {
   std::lock_guard lock(mutex_);
+  for (Waiting& w : waiting_) AppendLocked(std::move(w.event.service), std::move(w.event.line));
+  waiting_.clear();
   file_.close();
   path_.clear();
 }
@@ -65,11 +69,27 @@ void EventLog::Write(std::string_view service, nlohmann::ordered_json fields) {
   line["service"] = service;
   if (fields.is_object())
     for (auto& [key, value] : fields.items()) line[key] = std::move(value);
+  if (const std::optional<ReportOrder> order = AdSimScheduler::NextReportOrder()) {
+    waiting_.push_back({*order, {std::string(service), std::move(line)}});
+    return;
+  }
+  AppendLocked(std::string(service), std::move(line));
+}
+
+void EventLog::AppendLocked(std::string service, nlohmann::ordered_json line) {
   if (file_.is_open()) {
     file_ << line.dump() << '\n';
     file_.flush();
   }
-  events_.push_back({std::string(service), std::move(line)});
+  events_.push_back({std::move(service), std::move(line)});
+}
+
+void EventLog::WriteOrdered() {
+  std::lock_guard lock(mutex_);
+  if (waiting_.empty()) return;
+  std::sort(waiting_.begin(), waiting_.end(), [](const Waiting& a, const Waiting& b) { return a.order < b.order; });
+  for (Waiting& w : waiting_) AppendLocked(std::move(w.event.service), std::move(w.event.line));
+  waiting_.clear();
 }
 
 std::vector<LoggedEvent> EventLog::Events() const {

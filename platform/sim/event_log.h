@@ -3,7 +3,9 @@
 // in memory for tests. Thread-safe: stand-ins report from SDK threads too. The clock is read only on
 // the thread that installed it (the engine's main thread); lines written on other threads carry the
 // latest time sampled there (by a main-thread line or SampleClock), as the engine's clock is not
-// safe to read off its thread.
+// safe to read off its thread. Lines reported by the ad stand-ins' tasks, which run several at once,
+// wait for the end of their Tick and are then written in the Tick's fixed order (ReportOrder), so
+// the same inputs give the same file byte for byte.
 #pragma once
 #include <atomic>
 #include <filesystem>
@@ -15,6 +17,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "platform/sim/ad_sim_scheduler.h"  // ReportOrder
 
 namespace sim {
 
@@ -46,6 +50,8 @@ class EventLog {
 
   // Writes {"t", "service", ...fields}; fields is an object whose key order is kept.
   void Write(std::string_view service, nlohmann::ordered_json fields);
+  // The ad stand-ins' Tick is over: its tasks' lines go out in their fixed order.
+  void WriteOrdered();
   std::vector<LoggedEvent> Events() const;
   // Events of one service and kind ("event", "revenue"...), in order.
   std::vector<LoggedEvent> Find(std::string_view service, std::string_view kind) const;
@@ -55,6 +61,7 @@ class EventLog {
 
  private:
   double Now();
+  void AppendLocked(std::string service, nlohmann::ordered_json line);
 
   mutable std::mutex mutex_;
   std::ofstream file_;
@@ -63,6 +70,11 @@ class EventLog {
   std::thread::id clock_thread_;
   std::atomic<double> last_time_{0.0};
   std::vector<LoggedEvent> events_;
+  struct Waiting {
+    ReportOrder order;
+    LoggedEvent event;
+  };
+  std::vector<Waiting> waiting_;  // reported by this Tick's tasks
 };
 
 }  // namespace sim

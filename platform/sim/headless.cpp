@@ -43,7 +43,8 @@ void AddEngineActions(ScriptActions& actions, engine::DebugGui& gui) {
         const nlohmann::json& label = s["gui_click"];
         return label.is_string() && !label.get<std::string>().empty() ? "" : "\"gui_click\" is a button's label";
       },
-      [&gui](engine::Engine&, const nlohmann::json& s) { gui.QueueClickLabel(s["gui_click"].get<std::string>()); });
+      [&gui](engine::Engine&, const nlohmann::json& s) { gui.QueueClickLabel(s["gui_click"].get<std::string>()); },
+      ScriptActions::Reach::Screen);
 }
 
 // A bot plays until it is done; this only bounds a bot that never is.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -46,7 +47,8 @@ ScriptActions::ScriptActions() {
                                  : engine::PointerEvent::Kind::Move;
         ev.position = ToPixels(e.GetScreen(), s["x"].get<double>(), s["y"].get<double>());
         e.GetInput().QueuePointer(ev);
-      });
+      },
+      Reach::Screen);
   Add(
       "click",
       [](const json& s) -> std::string {
@@ -81,7 +83,8 @@ ScriptActions::ScriptActions() {
                                          (events ? " is not a UI object" : ": no event system") +
                                          "; delivering the click to it directly");
         if (!engine::ClickObject(*target)) engine::LogWarning("script", "click: " + path + " does not take clicks");
-      });
+      },
+      Reach::Screen);
   // Moves the device clock to a local date and time; it runs on from there.
   Add(
       "clock",
@@ -101,11 +104,12 @@ ScriptActions::ScriptActions() {
       [](engine::Engine& e, const json&) {
         e.GetInput().QueueKey(engine::Key::Escape, true);
         e.GetInput().QueueKey(engine::Key::Escape, false);
-      });
+      },
+      Reach::Screen);
 }
 
-void ScriptActions::Add(std::string name, Validate validate, Apply apply) {
-  actions_[std::move(name)] = {std::move(validate), std::move(apply)};
+void ScriptActions::Add(std::string name, Validate validate, Apply apply, Reach reach) {
+  actions_[std::move(name)] = {std::move(validate), std::move(apply), reach};
 }
 
 std::string ScriptActions::ValidateStep(const std::string& name, const json& step) const {
@@ -115,7 +119,15 @@ std::string ScriptActions::ValidateStep(const std::string& name, const json& ste
 
 void ScriptActions::ApplyStep(engine::Engine& engine, const ScriptStep& step) const {
   auto it = actions_.find(step.action);
-  if (it != actions_.end()) it->second.apply(engine, step.step);
+  if (it == actions_.end()) return;
+  if (it->second.reach == Reach::Screen && engine.Paused()) {
+    char at[32];
+    std::snprintf(at, sizeof at, "%.3f", step.at);
+    engine::LogInfo("script", "covered: the " + step.action + " step at " + at +
+                                  " s went to the screen over the game (a full-screen ad or another app)");
+    return;
+  }
+  it->second.apply(engine, step.step);
 }
 
 std::string ScriptActions::StepAction(const nlohmann::json& step) {

@@ -1,7 +1,8 @@
 // donut-sim scripts: {"steps": [{"at": seconds, ACTION...}, ...]}, steps applied in time order at the
 // start of the first frame whose unscaled time has reached "at". The action set is open: the engine's
 // (pointer, click, clock, key) are built in, and later layers add theirs (online, ...). A script is
-// validated whole before anything runs.
+// validated whole before anything runs. Touches that fall while the app is covered go to whatever
+// covers it, not to the game (what the user does on an ad is the "ad_act" step).
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -34,9 +35,14 @@ class ScriptActions {
   using Validate = std::function<std::string(const nlohmann::json& step)>;
   using Apply = std::function<void(engine::Engine& engine, const nlohmann::json& step)>;
 
+  // Whether a step is a touch on the game's screen (pointer, click, key, gui_click): such a step
+  // reaches nothing while the app is paused (a full-screen ad or another app has the screen); it
+  // is logged as covered and does nothing else.
+  enum class Reach { Device, Screen };
+
   // The built-in actions: pointer, click, clock, key.
   ScriptActions();
-  void Add(std::string name, Validate validate, Apply apply);
+  void Add(std::string name, Validate validate, Apply apply, Reach reach = Reach::Device);
   bool Has(const std::string& name) const { return actions_.count(name) != 0; }
   std::string ValidateStep(const std::string& name, const nlohmann::json& step) const;
   void ApplyStep(engine::Engine& engine, const ScriptStep& step) const;
@@ -48,6 +54,7 @@ class ScriptActions {
   struct Action {
     Validate validate;
     Apply apply;
+    Reach reach = Reach::Device;
   };
   std::map<std::string, Action> actions_;
 };

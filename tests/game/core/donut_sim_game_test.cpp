@@ -54,13 +54,21 @@ class GameInDonutSim : public ::testing::Test {
 constexpr const char* kOneTouch =
     R"({"steps": [{"at": 1, "pointer": "down", "x": 0.5, "y": 0.7}, {"at": 1.2, "pointer": "up", "x": 0.5, "y": 0.7}]})";
 
+constexpr const char* kTouchAfterAppOpen =
+    R"({"steps": [{"at": 0, "ads": {"user": "close_early"}}, {"at": 5, "pointer": "down", "x": 0.5, "y": 0.7}, {"at": 5.2, "pointer": "up", "x": 0.5, "y": 0.7}]})";
+
 TEST_F(GameInDonutSim, TheFirstTouchStartsLevelOneAndTheNextLaunchPlaysTheSameStoredLevel) {
   const std::string touch = Script("touch.json", kOneTouch);
   SimResult r = Run("run --data " + Data().string() + " --script " + touch);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(GameDataEvents(), std::vector<std::string>{R"({"LVL_1":"Start"})"});
 
+  // The next launch opens with an app-open ad; the game under it is stopped and takes no touch
+  // until the player has closed it.
   r = Run("run --data " + Data().string() + " --script " + touch);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(GameDataEvents(), std::vector<std::string>{R"({"LVL_1":"Start"})"});
+  r = Run("run --data " + Data().string() + " --script " + Script("after_ad.json", kTouchAfterAppOpen));
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(GameDataEvents(), (std::vector<std::string>{R"({"LVL_1":"Start"})", R"({"LVL_1":"Start"})"}));
   auto prefs = StoredSettings();

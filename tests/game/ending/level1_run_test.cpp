@@ -43,9 +43,9 @@ TEST(Level1Run, TheScriptedRunEndsLevelOneWithItsOutcomeStored) {
   options.data_dir = dir.Path() / "data";
   options.content_dir = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
   options.script = options.content_dir / "scripts/level1.json";
-  options.seconds = 38;
+  options.seconds = 53;
   int level_no = -1, fail_count = -1, coins_before_claim = -1;
-  const double claim_at = 33;  // the script's click on the plain payout
+  const double claim_at = 48;  // the script's click on the plain payout, after the finish's interstitial
   sim::RunHooks hooks;
   hooks.on_engine_ready = [&](engine::Engine& e) {
     engine::GameObject& probe = e.CreateObject("CounterProbe");

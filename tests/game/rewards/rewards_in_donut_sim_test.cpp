@@ -46,8 +46,10 @@ class RewardsInDonutSim : public ::testing::Test {
 };
 
 TEST_F(RewardsInDonutSim, ThreeLaunchesADayApartClaimThreeDaysInARow) {
-  const std::string claim = Script("claim.json", R"({"steps": [{"at": 10.8, "click": ")" + std::string(kWelcomeCollect) +
-                                                        R"("}, )" + OpenAndClaim(16.2) + "]}");
+  // From the second launch an app-open ad comes first (the game under it is stopped): the player
+  // closes it early, and the panels come after it.
+  const std::string claim = Script("claim.json", R"({"steps": [{"at": 0, "ads": {"user": "close_early"}}, {"at": 14.3, "click": ")" +
+                                                        std::string(kWelcomeCollect) + R"("}, )" + OpenAndClaim(19.7) + "]}");
   const char* clocks[] = {"2026-12-24T09:30", "2026-12-25T09:30", "2026-12-26T09:30"};
   const int paid[] = {100, 250, 450};  // the shipped calendar's first three days
   for (int i = 0; i < 3; ++i) {

@@ -120,8 +120,7 @@ TEST_F(AdSimScriptTest, ASeededRunAnswersTheSameEveryTime) {
     }
     std::vector<std::string> j = JournalOf(MaxSim());
     for (std::string& line : JournalOf(AdmobSim())) j.push_back("admob " + line);
-    eng_.Destroy(hub_->Owner());
-    Step();
+    DestroyHub();
     return j;
   };
   const std::vector<std::string> first = run(0);

@@ -124,13 +124,16 @@ TEST_F(AppOpenStartTest, TheFirstLoadedAppOpenAdShowsAtOnceWhenArmed) {
     s.UseAdmobAppopen = c.admob_serves;
     MakeHub(s);
     Step();
-    StartNetworks();
-    RunFor(2);
+    // Not StartNetworks: a MAX app-open ad may cover the app before AdMob's delayed start, which
+    // then waits for the ad to close, as the app runs no frame under it.
+    hub_->Initialize();
+    AdsManager::OnConsentReceived("Consent Obtained Successfully");
+    ASSERT_TRUE(RunUntil([] { return !FullScreenOnScreen().empty(); }, 10));
+    RunFor(1);
     EXPECT_EQ(FullScreenOnScreen(), (std::vector<std::string>{std::string(c.name) + " AppOpen"}));
     EXPECT_FALSE(hub_->Admob->ShowAppOpenOnLoad);
     EXPECT_FALSE(hub_->Applovin->ShowAppOpenOnLoad);
-    eng_.Destroy(hub_->Owner());
-    Step();
+    DestroyHub();
   }
 }
 

@@ -143,6 +143,16 @@ class NetworkTest : public ::testing::Test {
     ASSERT_TRUE(RunUntil([&] { return max_->IsInitialized() && admob_->IsInitialized(); }, 10));
   }
 
+  // The user closes whatever full-screen ad is up (the app runs no frame under one), then the hub
+  // goes at the end of a frame.
+  void DestroyHub() {
+    for (const sim::ShownAd& a : sim::AdNetworkSim::Screen())
+      if (a.full_screen) MaxSim().Act(a.id, sim::AdUserAction::CloseEarly) || AdmobSim().Act(a.id, sim::AdUserAction::CloseEarly);
+    ASSERT_TRUE(RunUntil([&] { return !eng_.Paused(); }, 10));
+    eng_.Destroy(hub_->Owner());
+    Step();
+  }
+
   double Now() const { return eng_.GetTime().time; }
   engine::Prefs& Store() { return eng_.GetPrefs(); }
 
