@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/sim/ad_sim_scheduler.h"
+#include "platform/sim/network_sim.h"  // loads fail while the device is offline
 
 namespace sim {
 namespace {
@@ -252,6 +253,7 @@ double AdNetworkSim::Draw(const std::string& unit) {
 }
 
 int AdNetworkSim::NoFillCode() const { return name_ == "AdMob" ? 3 : 204; }
+int AdNetworkSim::NoNetworkCode() const { return name_ == "AdMob" ? 2 : -1009; }
 
 // ---- Start-up and loads ----
 
@@ -285,7 +287,9 @@ void AdNetworkSim::Load(SimAdFormat format, const std::string& unit, const Extra
     RecordLocked(format, unit, "load", ExtrasText(extras));
     const int now_in_flight = ++in_flight_[unit];
     peak_in_flight_[unit] = std::max(peak_in_flight_[unit], now_in_flight);
-    if (settings_.fail == AdFailMode::Load) {
+    if (!DeviceReachable()) {
+      result = {false, NoNetworkCode(), "No network"};
+    } else if (settings_.fail == AdFailMode::Load) {
       result = {false, 0, "Internal error"};
     } else if (Draw(unit) < settings_.fill) {
       result.filled = true;

@@ -202,6 +202,7 @@ class AdNetworkSim {
   void PlanShow(uint64_t id, uint64_t plan, AdUserAction action, double from);
   void RefreshScreenEntry(uint64_t id);
   int NoFillCode() const;
+  int NoNetworkCode() const;
   // Worker tasks.
   void Opened(uint64_t id);
   void Clicked(uint64_t id, uint64_t plan);

@@ -22,6 +22,7 @@
 #include "platform/firebase.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/firebase_remote_sim.h"
+#include "platform/sim/network_sim.h"  // a fetch made offline fails
 
 namespace {
 
@@ -434,7 +435,9 @@ void FetchAsync(uint64_t cache_expiration_seconds, std::function<void(const Task
     latency = t.fetch + jitter(s.data.rng);
     s.data.info.last_fetch_status = LastFetchStatus::Pending;
   }
-  s.worker.Schedule(latency, [&s, cache_expiration_seconds, on_complete = std::move(on_complete)](bool completed) {
+  // Whether the request can leave the device is settled when it is made.
+  const bool offline = !sim::DeviceReachable();
+  s.worker.Schedule(latency, [&s, offline, cache_expiration_seconds, on_complete = std::move(on_complete)](bool completed) {
     TaskResult result;
     result.completed = completed;
     if (!completed) {
@@ -449,6 +452,10 @@ void FetchAsync(uint64_t cache_expiration_seconds, std::function<void(const Task
       file = s.data.server_file;
       outcome = s.data.outcome;
       if (UnixMs() < s.data.info.throttled_end_time_ms) outcome = sim::FetchOutcome::Throttle;
+      if (offline) {
+        outcome = sim::FetchOutcome::Fail;
+        result.error = "the fetch failed: the device has no network connection";
+      }
       cached = outcome == sim::FetchOutcome::Succeed && cache_expiration_seconds > 0 && s.data.last_success &&
                Clock::now() - *s.data.last_success < std::chrono::seconds(cache_expiration_seconds);
     }

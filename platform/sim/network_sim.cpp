@@ -2,6 +2,7 @@
 // on the caller's thread, so a seeded run hears every answer at the same point of the same frame.
 #include "platform/sim/network_sim.h"
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -27,6 +28,7 @@ struct NetworkState {
 };
 
 std::mutex state_mutex;
+std::atomic<bool> g_reachable{true};
 NetworkState& State() {
   static NetworkState state;
   return state;
@@ -88,6 +90,7 @@ void SetOnline(engine::Engine& engine, bool online) {
     State().online_kind = reach;
     reach = engine::Reachability::NotReachable;
   }
+  NoteReachability(engine);
 }
 
 void SetAdBlockingDns(bool on) {
@@ -130,6 +133,13 @@ std::vector<std::string> HttpRequests() {
 void ResetNetworkSim() {
   std::lock_guard lock(state_mutex);
   State() = NetworkState{};
+  g_reachable = true;
+}
+
+bool DeviceReachable() { return g_reachable.load(); }
+
+void NoteReachability(engine::Engine& engine) {
+  g_reachable = engine.GetDevice().reachability != engine::Reachability::NotReachable;
 }
 
 }  // namespace sim

@@ -39,6 +39,12 @@ void AddNetworkScriptActions(ScriptActions& actions);
 
 // Sets the device's reachability the way the "online" step does.
 void SetOnline(engine::Engine& engine, bool online);
+// Whether the device can reach the network, for the stand-ins of online services (ads, remote
+// configuration), which may ask from their own threads: the engine's reachability as last noted
+// (by SetOnline, and by NoteReachability before the stand-ins answer each frame). A service asked
+// while offline fails as the real one does; coming back online changes only what is asked next.
+bool DeviceReachable();
+void NoteReachability(engine::Engine& engine);
 void SetAdBlockingDns(bool on);
 void SetProbeAnswer(ProbeAnswer answer);
 // 0 stops flapping.

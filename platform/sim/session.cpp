@@ -10,6 +10,7 @@
 #include "platform/engine/prefs.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/firebase_remote_sim.h"
+#include "platform/sim/network_sim.h"
 #include "platform/sim/stand_ins.h"
 
 namespace sim {
@@ -104,6 +105,7 @@ std::unique_ptr<Session> Session::Open(const SessionOptions& options, const RunH
     engine::ApplyDeviceProfile(*s->profile_, eng.GetDevice(), eng.GetScreen());
     ApplyStandInProfile(*s->profile_);
   }
+  NoteReachability(eng);  // an offline profile: the services fail from the first frame on
   EventLog::Instance().SetClock([&eng] { return eng.GetTime().unscaled_time; });
   if (hooks.on_engine_ready) hooks.on_engine_ready(eng);
   engine::LogInfo("sim", "launch: seed " + std::to_string(options.seed) + ", profile " +

@@ -44,6 +44,7 @@ void AddStandInScriptActions(ScriptActions& actions) {
 }
 
 void PumpStandIns(engine::Engine& engine) {
+  NoteReachability(engine);  // the frame may have changed it; the services answer by it
   PumpAdNetworks(engine);
   TickFirebase(engine.GetTime().unscaled_time);
   PumpConsent(engine);  // after the ads' tick, which delivers its answers
