@@ -50,3 +50,25 @@ TEST_F(SplashSimTest, FreshInstallAcceptsByClickAndTheNextLaunchGoesStraightThro
 }
 
 }  // namespace
+
+// An accepted install launched with no connection: the no-internet pop-up holds the splash. Once the
+// device is back online, a real tap on Retry (pointer steps, not a click step) lets it go on to the
+// game; while still offline the same tap leaves it where it is.
+TEST_F(SplashSimTest, AnOfflineLaunchGoesOnAfterATapOnRetryOnceOnline) {
+  dir_.Write("accept.json", R"({"steps": [{"at": 0.5, "click": "PolicyPanel/Box/Accept"}]})");
+  ASSERT_EQ(Run("--seconds 1 --script " + (dir_.Path() / "accept.json").string()).code, 0);
+  // Retry's centre on the 1080 x 1920 screen of the profile, as fractions from the top-left.
+  const std::string tap = R"({"at": 6, "pointer": "down", "x": 0.5, "y": 0.59375}, {"at": 6.1, "pointer": "up", "x": 0.5, "y": 0.59375})";
+  const struct {
+    const char* name;
+    const char* online_step;
+    const char* scene;
+  } cases[] = {{"still offline", "", "scene 0"}, {"back online", R"({"at": 3, "online": true}, )", "scene 1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.Write("retry.json", std::string(R"({"steps": [)") + c.online_step + tap + "]}");
+    const auto run = Run("--profile eea_offline --seconds 20 --script " + (dir_.Path() / "retry.json").string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find(c.scene), std::string::npos) << run.out;
+  }
+}
