@@ -50,12 +50,18 @@ void Toast(std::string_view text, bool long_duration) { android::ShowToast(text,
 AdsManager* AdsManager::Instance() { return instance_.Get(); }
 
 const AdsRemoteSettings& AdsManager::RemoteSettings() {
-  if (!m_Remote) {
-    const HubHooks& hooks = GetHubHooks();
-    const std::string text = hooks.get_value_string ? hooks.get_value_string(AdsRemoteSettings::RemoteKey)
-                                                    : RegisteredDefaultText();
-    m_Remote = ParseAdsRemoteSettings(text);
+  if (m_Remote) return *m_Remote;
+  const HubHooks& hooks = GetHubHooks();
+  const std::string text = hooks.get_value_string ? hooks.get_value_string(AdsRemoteSettings::RemoteKey)
+                                                  : RegisteredDefaultText();
+  // Before the hub's Start has registered its defaults, the answer is the built-in record: it is
+  // given, but not kept, so the first read after Start sees the hub's own defaults.
+  if (RegisteredDefaultText().empty()) {
+    static AdsRemoteSettings early;
+    early = ParseAdsRemoteSettings(text);
+    return early;
   }
+  m_Remote = ParseAdsRemoteSettings(text);
   return *m_Remote;
 }
 

@@ -1,6 +1,7 @@
 // The hub's creation, its single instance across scene loads, the start-up order (consent or its
 // 30 s fallback, MAX or its skip on small devices, then AdMob) and the remote-settings cache.
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -133,6 +134,24 @@ TEST_F(HubStartupTest, FirstStepKeepsTheScreenOnAndRegistersTheDefaultSettings) 
   EXPECT_EQ(eng_.GetDevice().sleep_timeout, -1);
   EXPECT_EQ(registered.first, "AdsSettings");
   EXPECT_EQ(ParseAdsRemoteSettings(registered.second), hub.DefaultAdsSettings);
+}
+
+// The connectivity watcher reads the settings at the first frame, which may come before the hub's
+// Start has registered its defaults: that early read must not stick, or an offline phone (no fetch
+// ever activates) would run on the built-in record instead of the hub's defaults.
+TEST_F(HubStartupTest, AReadBeforeTheDefaultsAreRegisteredIsNotKept) {
+  std::map<std::string, std::string> registered;
+  GetHubHooks().add_or_update_value = [&](const std::string& key, const std::string& value) { registered[key] = value; };
+  GetHubHooks().get_value_string = [&](const std::string& key) {
+    return registered.count(key) ? registered[key] : ToJson(AdsRemoteSettings{});
+  };
+  AdsManager& hub = MakeHub(false);
+  hub.DefaultAdsSettings.NextInterstitialDelay = 25;
+  hub.DefaultAdsSettings.ShowInternetPopup = false;
+  ASSERT_NE(AdsManager::RemoteSettings().NextInterstitialDelay, 25);
+  Frames(1);
+  EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 25);
+  EXPECT_FALSE(AdsManager::RemoteSettings().ShowInternetPopup);
 }
 
 TEST_F(HubStartupTest, SecondInitializeDoesNothing) {
@@ -393,6 +412,7 @@ TEST_F(HubStartupTest, RemoteSettingsAreLookedUpOnceAndDroppedWithTheHub) {
     return std::string(R"({"NextInterstitialDelay": 7, "UseAdmobSDK": false})");
   };
   AdsManager& hub = MakeHub(false);
+  Frames(1);  // the hub's Start: its defaults are registered, so reads are kept from here on
   EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 7);
   EXPECT_FALSE(AdsManager::RemoteSettings().UseAdmobSDK);
   EXPECT_TRUE(AdsManager::RemoteSettings().UseAdmobAppopen);  // absent: the record's default
