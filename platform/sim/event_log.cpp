@@ -46,9 +46,12 @@ std::filesystem::path EventLog::File() const {
 
 void EventLog::SetClock(std::function<double()> clock) {
   std::lock_guard lock(mutex_);
+  // Taking the clock away (the engine is about to go) keeps its last reading: what the engine's
+  // last hooks report at exit happened then, not at time 0.
+  if (clock_ && std::this_thread::get_id() == clock_thread_) last_time_.store(clock_());
   clock_ = std::move(clock);
   clock_thread_ = std::this_thread::get_id();
-  last_time_.store(clock_ ? clock_() : 0.0);
+  if (clock_) last_time_.store(clock_());
 }
 
 void EventLog::SampleClock() {

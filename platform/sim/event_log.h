@@ -43,7 +43,8 @@ class EventLog {
   // The file lines are appended to; empty while none is open.
   std::filesystem::path File() const;
   // The clock written with each line; the front end points it at the engine's unscaled time.
-  // Installed (and read) on the main thread.
+  // Installed (and read) on the main thread. Removing it (null) keeps its last reading for what is
+  // written after.
   void SetClock(std::function<double()> clock);
   // Main thread: refreshes the time used by lines written on other threads.
   void SampleClock();

@@ -3,7 +3,11 @@
 // straight through.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/run_sim.h"
 #include "support/temp_dir.h"
@@ -71,4 +75,19 @@ TEST_F(SplashSimTest, AnOfflineLaunchGoesOnAfterATapOnRetryOnceOnline) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find(c.scene), std::string::npos) << run.out;
   }
+}
+
+// Quitting while the no-internet pop-up is up reports it hidden, at the time of the quit.
+TEST_F(SplashSimTest, ThePopUpHiddenAtExitIsReportedAtTheTimeOfTheQuit) {
+  dir_.Write("accept.json", R"({"steps": [{"at": 0.5, "click": "PolicyPanel/Box/Accept"}]})");
+  ASSERT_EQ(Run("--seconds 1 --script " + (dir_.Path() / "accept.json").string()).code, 0);
+  std::remove((dir_.Path() / "data" / "events.jsonl").string().c_str());
+  ASSERT_EQ(Run("--profile eea_offline --seconds 5").code, 0);
+  std::istringstream lines(Slurp(dir_.Path() / "data" / "events.jsonl"));
+  std::vector<double> hidden_at;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(R"(\"InternetPopup\":\"Hide\")") != std::string::npos)
+      hidden_at.push_back(nlohmann::json::parse(line)["t"].get<double>());
+  ASSERT_EQ(hidden_at.size(), 1u);
+  EXPECT_NEAR(hidden_at[0], 5.0, 0.05);
 }
