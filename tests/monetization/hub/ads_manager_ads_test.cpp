@@ -6,6 +6,7 @@
 
 #include "monetization/analytics/analytics_manager.h"
 #include "monetization/consent/admob_consent_controller.h"
+#include "monetization/networks/full_screen_ads.h"
 #include "platform/sim/maker_android_sim.h"
 #include "tests/monetization/hub/hub_test_support.h"
 
@@ -242,6 +243,32 @@ TEST_F(HubAdsTest, ARefusedRequestLeavesTheEarlierVideosRewardPending) {
   EXPECT_FALSE(hub_->ShowRewarded([&] { paid.push_back("never started"); }, "refused"));
   hub_->InvokeReward();
   EXPECT_EQ(paid, Calls{"watched"});
+}
+
+// A phone shows one full-screen ad at a time. While one is up, a rewarded request takes the "not
+// available" path (its toast, no reward, and the video on screen keeps its own pending reward), and
+// an interstitial request is skipped as an unready one is; neither network is asked to show.
+TEST_F(HubAdsTest, NoFullScreenAdStartsWhileAnotherIsOnScreen) {
+  for (const char* up : {"MAX Interstitial", "AdMob Rewarded", "AdMob AppOpen"}) {
+    SCOPED_TRACE(up);
+    FullScreenAds::Clear();
+    sim::ClearToasts();
+    Frames(20);
+    max_->rewarded_ready = max_->interstitial_ready = admob_->rewarded_ready = admob_->interstitial_ready = true;
+    std::vector<std::string> paid;
+    ASSERT_TRUE(hub_->ShowRewarded([&] { paid.push_back("the video on screen"); }, "first"));
+    FullScreenAds::Showing(up);
+    ClearCalls();
+    Frames(20);  // past the 1.5 s spacing
+    EXPECT_FALSE(hub_->ShowRewarded([&] { paid.push_back("a second video"); }, "second"));
+    hub_->ResetInterstitialTime();
+    hub_->ShowInterstitial("LevelComplete", false);
+    EXPECT_EQ(max_->calls, Calls{});
+    EXPECT_EQ(admob_->calls, Calls{});
+    EXPECT_EQ(ToastTexts(), Calls{"Video Ad not Available!"});
+    hub_->InvokeReward();
+    EXPECT_EQ(paid, Calls{"the video on screen"});
+  }
 }
 
 TEST_F(HubAdsTest, ARewardActionThatGrantsAgainStillRunsOnce) {
