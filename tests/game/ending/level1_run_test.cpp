@@ -14,8 +14,10 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/registry.h"
+#include "platform/sim/ad_network_sim.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/headless.h"
+#include "support/run_sim.h"
 #include "support/temp_dir.h"
 
 namespace game::ending_test {
@@ -80,6 +82,81 @@ TEST(Level1Run, TheScriptedRunEndsLevelOneWithItsOutcomeStored) {
   } else {
     EXPECT_EQ(outcomes.front().find(R"({"LVL_1":{"Fail":)"), 0u) << outcomes.front();
     EXPECT_GE(fail_count, 2);
+  }
+}
+
+// Counts the frames the game ran while a full-screen ad was up at the end of the frame before and
+// is up still: a phone runs none (the ad's activity has the screen). Notes the formats it saw up.
+class CoveredFrameProbe final : public engine::Component {
+ public:
+  int* frames_under_ad = nullptr;
+  std::set<std::string>* formats = nullptr;
+  void Update() override {
+    if (up_at_last_frame_ && sim::AdNetworkSim::FullScreenAdUp()) ++*frames_under_ad;
+  }
+  void LateUpdate() override {
+    up_at_last_frame_ = false;
+    for (const sim::ShownAd& ad : sim::AdNetworkSim::Screen())
+      if (ad.full_screen) {
+        up_at_last_frame_ = true;
+        formats->insert(std::string(sim::SimAdFormatName(ad.format)));
+      }
+  }
+
+ private:
+  bool up_at_last_frame_ = false;
+};
+
+// Level 1 with the finish's interstitial, then the video of the complete screen: the game runs no
+// frame under either, and the video still pays. (A launch's app-open ad stops it the same way: the
+// next launch's touch under it starts nothing, see GameInDonutSim.)
+TEST(Level1Run, TheGameRunsNoFrameUnderAFullScreenAd) {
+  static const bool registered = (RegisterAllComponents(engine::ComponentRegistry::Global()), true);
+  (void)registered;
+  testing_support::TempDir dir;
+  int frames_under_ad = 0;
+  std::set<std::string> formats;
+  sim::RunHooks hooks;
+  hooks.on_engine_ready = [&](engine::Engine& e) {
+    engine::GameObject& probe = e.CreateObject("CoveredFrameProbe");
+    auto& p = probe.AddComponent<CoveredFrameProbe>();
+    p.frames_under_ad = &frames_under_ad;
+    p.formats = &formats;
+    e.DontDestroyOnLoad(probe);
+  };
+  sim::RunOptions options;
+  options.data_dir = dir.Path() / "data";
+  options.content_dir = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
+  options.script = dir.Write("video.json", R"({"steps": [{"at": 0.5, "click": "PolicyPanel/Box/Accept"},
+      {"at": 3.5, "pointer": "down", "x": 0.5, "y": 0.4}, {"at": 4, "pointer": "move", "x": 0.5, "y": 0.42},
+      {"at": 14, "pointer": "up", "x": 0.5, "y": 0.42}, {"at": 48, "click": "Canvas/LevelComplete/Video"}]})");
+  options.seconds = 70;
+  options.clock = engine::ParseClockText("2026-03-02T10:00");
+  std::ostringstream out, err;
+  ASSERT_EQ(sim::RunGame(options, hooks, out, err), 0) << err.str();
+  EXPECT_EQ(frames_under_ad, 0);
+  EXPECT_EQ(formats, (std::set<std::string>{"Interstitial", "Rewarded"}));
+  auto prefs = engine::Prefs::Open(options.data_dir / "prefs.db", nullptr);
+  ASSERT_TRUE(prefs);
+  EXPECT_GT(prefs->GetInt("Coins", 0), 100) << "the video's multiplied payout";
+}
+
+// The same seed, content, profile, clock and script give the same event log, byte for byte, though
+// the ad stand-ins answer on several threads at once.
+TEST(Level1Run, TheSameInputsWriteTheSameEventLog) {
+  testing_support::TempDir dir;
+  std::string first;
+  for (int run = 0; run < 5; ++run) {
+    const std::filesystem::path data = dir.Path() / ("data" + std::to_string(run));
+    const testing_support::SimResult r = testing_support::RunSim(
+        "run --data " + data.string() + " --content " DONUT_SOURCE_DIR "/content --script " DONUT_SOURCE_DIR
+        "/content/scripts/level1.json --clock 2026-03-02T10:00 --seed 3",
+        dir.Path());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string log = testing_support::Slurp(data / "events.jsonl");
+    ASSERT_GT(log.size(), 1000u);
+    if (run == 0) first = log;
+    EXPECT_EQ(log, first) << "run " << run;
   }
 }
 

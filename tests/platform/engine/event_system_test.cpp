@@ -460,6 +460,32 @@ TEST_F(ScriptRoutingTest, ClickStepIsTakenByWhatCoversTheObject) {
   EXPECT_NE(warnings_[0].find("Canvas/Cover"), std::string::npos) << warnings_[0];
 }
 
+// While the app is covered a touch goes to what covers it: a pointer, click or key step reaches
+// nothing of the game and is logged as covered; a step that is not a touch (the clock) still applies.
+TEST_F(ScriptRoutingTest, TouchStepsWhileTheAppIsCoveredReachNothing) {
+  std::vector<std::string> infos;
+  const LogHook outer = SetLogHook([&](LogLevel level, std::string_view, std::string_view message) {
+    if (level == LogLevel::Info) infos.emplace_back(message);
+  });
+  int a = 0;
+  MakeButton("A", nullptr, {300, 300}, {200, 200}, &a);
+  engine_.Frame(kDt);
+  engine_.SetPaused(true);
+  for (const char* step : {R"({"click": "Canvas/A"})", R"({"pointer": "down", "x": 0.1, "y": 0.9})",
+                           R"({"pointer": "up", "x": 0.1, "y": 0.9})", R"({"key": "escape"})",
+                           R"({"clock": "2026-12-24T09:30"})"})
+    Apply(step);
+  engine_.Frame(kDt);
+  engine_.SetPaused(false);
+  engine_.Frame(kDt);
+  SetLogHook(outer);
+  EXPECT_EQ(a, 0);
+  EXPECT_FALSE(engine_.GetInput().GetKeyUp(Key::Escape));
+  EXPECT_EQ(infos.size(), 4u);
+  for (const std::string& line : infos) EXPECT_NE(line.find("covered"), std::string::npos) << line;
+  EXPECT_EQ(engine_.GetDevice().clock.Now(engine_.GetTime().unscaled_time).day, 24);
+}
+
 TEST_F(ScriptRoutingTest, ClickStepWithoutAnEventSystemGoesStraightToTheObject) {
   int a = 0;
   MakeButton("A", nullptr, {300, 300}, {200, 200}, &a);
