@@ -90,9 +90,11 @@ int RunDesktop(const DesktopOptions& options, const sim::RunHooks& hooks, std::o
   AudioPlayer audio;  // made before the scene loads, so sounds played on awake are heard
   audio.OpenDevice();
   Overlay overlay;
-  AddStandInSources(overlay);
   engine::DebugGui gui;
   ScriptRecorder recorder;
+  AddStandInSources(overlay, [&](const nlohmann::json& step) {
+    if (options.record) recorder.AddStep(eng.GetTime().unscaled_time, step);
+  });
   InputMapper input(eng, gui, &overlay, options.record ? &recorder : nullptr);
   UiCollector ui;
   FrameStats stats;

@@ -1,6 +1,7 @@
 // Writes what a desktop session fed the game as a donut-sim script, so that the session replays
 // headless with `donut-sim run --script FILE`: pointer down/move/up as fractions of the screen from
-// the top-left, the back key as key steps and debug GUI clicks as gui_click steps, each at the
+// the top-left, the back key as key steps, debug GUI clicks as gui_click steps and the buttons of an
+// ad's panel as ad_act steps, each at the
 // engine's unscaled time when it was queued (a step applies before the frame that starts there).
 // Limits: focus and pause changes are not script steps and are not recorded.
 #pragma once
@@ -18,6 +19,8 @@ class ScriptRecorder {
   void AddPointer(double at, Pointer kind, double x, double y);
   void AddBackKey(double at);
   void AddGuiClick(double at, const std::string& label);
+  // A step of the stand-ins (what the user did on an ad's panel), as it stands.
+  void AddStep(double at, nlohmann::json step) { Add(at, std::move(step)); }
 
   size_t StepCount() const { return steps_.size(); }
   // {"steps": [...]} in the order added.

@@ -8,6 +8,7 @@
 
 #include "platform/desktop/overlay.h"
 #include "platform/sim/ad_network_sim.h"
+#include "platform/sim/ad_sim_control.h"
 #include "platform/sim/android_sim.h"
 #include "platform/sim/ump_sim.h"
 
@@ -21,7 +22,9 @@ sim::AdNetworkSim& NetworkOf(const sim::ShownAd& ad) {
 
 // What the ad stand-ins show now: a full-screen ad as a modal panel whose buttons are the user's
 // choices, banners and MRECs as strips with a click (and a collapse for an expanded banner).
-OverlayItem AdItem(const sim::ShownAd& ad) {
+using UserStep = std::function<void(const nlohmann::json&)>;
+
+OverlayItem AdItem(const sim::ShownAd& ad, const UserStep& on_user_step) {
   OverlayItem item;
   item.id = "ad-" + std::to_string(ad.id);
   item.title = ad.network + " " + std::string(sim::SimAdFormatName(ad.format));
@@ -30,9 +33,15 @@ OverlayItem AdItem(const sim::ShownAd& ad) {
   if (ad.full_screen) {
     item.kind = OverlayKind::Panel;
     item.text = "Ad unit " + ad.unit;
-    item.buttons = {{"Close", [network, id] { network->Act(id, sim::AdUserAction::CloseEarly); }},
-                    {"Click ad", [network, id] { network->Act(id, sim::AdUserAction::Click); }},
-                    {"Watch to the end", [network, id] { network->Act(id, sim::AdUserAction::Watch); }}};
+    // Each button is the "ad_act" step, so that a recorded session replays what the user did.
+    const std::string key = sim::NetworkKey(ad.network);
+    auto act = [key, on_user_step](const char* choice) {
+      return [key, on_user_step, choice] {
+        if (on_user_step) on_user_step(nlohmann::json{{"ad_act", {{key, choice}}}});
+        sim::ActOnFullScreenAds(key, *sim::ParseAdUserAction(choice));
+      };
+    };
+    item.buttons = {{"Close", act("close_early")}, {"Click ad", act("click")}, {"Watch to the end", act("watch")}};
     return item;
   }
   item.kind = OverlayKind::Banner;
@@ -58,7 +67,7 @@ OverlayItem ConsentFormItem(sim::ConsentFormKind kind) {
 
 }  // namespace
 
-void AddStandInSources(Overlay& overlay) {
+void AddStandInSources(Overlay& overlay, std::function<void(const nlohmann::json& step)> on_user_step) {
   auto consent_shown = std::make_shared<sim::ConsentFormKind>(sim::ConsentFormKind::None);
   overlay.AddSource([consent_shown](Overlay& o) {
     const sim::ConsentFormKind now = sim::ShownConsentForm();
@@ -72,10 +81,10 @@ void AddStandInSources(Overlay& overlay) {
 
   // Ads on the stand-ins' screen, by overlay id, with the text they were pushed with.
   auto ads_shown = std::make_shared<std::map<std::string, std::string>>();
-  overlay.AddSource([ads_shown](Overlay& o) {
+  overlay.AddSource([ads_shown, on_user_step](Overlay& o) {
     std::map<std::string, std::string> now;
     for (const sim::ShownAd& ad : sim::AdNetworkSim::Screen()) {
-      OverlayItem item = AdItem(ad);
+      OverlayItem item = AdItem(ad, on_user_step);
       const std::string signature = item.title + "|" + item.text;
       now[item.id] = signature;
       auto it = ads_shown->find(item.id);

@@ -163,9 +163,7 @@ void AddAdScriptActions(ScriptActions& actions) {
       [](engine::Engine&, const json& step) { ApplyAdSettings(step["ads"]); });
   auto user_choice = [](const json& v) { return OneOf(v, ParseAdUserAction, kUserChoices); };
   AddPerNetworkAct(actions, "ad_act", user_choice, [](AdNetworkSim& n, const json& v) {
-    const AdUserAction action = *ParseAdUserAction(v.get<std::string>());
-    for (const ShownAd& a : AdNetworkSim::Screen())
-      if (a.full_screen && a.network == n.Name()) n.Act(a.id, action);
+    ActOnFullScreenAds(NetworkKey(n.Name()), *ParseAdUserAction(v.get<std::string>()));
   });
   AddPerNetworkAct(
       actions, "ad_banner",
@@ -183,6 +181,17 @@ void AddAdScriptActions(ScriptActions& actions) {
             n.CollapseView(a.id);
         }
       });
+}
+
+void ActOnFullScreenAds(const std::string& network_key, AdUserAction action) {
+  AdNetworkSim* n = NetworkNamed(network_key);
+  if (!n) return;
+  for (const ShownAd& a : AdNetworkSim::Screen())
+    if (a.full_screen && a.network == n->Name()) n->Act(a.id, action);
+}
+
+std::string NetworkKey(const std::string& network_name) {
+  return network_name == AdNetworkSim::Admob().Name() ? "admob" : "max";
 }
 
 void ResetAdSimulation() {

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/sim/ad_network_sim.h"  // AdUserAction
+
 namespace engine {
 class Engine;
 struct DeviceProfile;
@@ -44,6 +46,12 @@ void AddAdProfileSection();
 //   {"ad_act": "watch" | "close_early" | "click"}   the user acts on the full-screen ads up now
 //   {"ad_banner": "click" | "collapse"}             the user taps the shown banners and MRECs now
 void AddAdScriptActions(ScriptActions& actions);
+
+// What the user does on the full-screen ads a network has up now: the "ad_act" step, and the
+// window's ad panel buttons. network_key is "admob" or "max" (the step's keys).
+void ActOnFullScreenAds(const std::string& network_key, AdUserAction action);
+// The step's key of a network by its name ("AdMob" -> "admob").
+std::string NetworkKey(const std::string& network_name);
 
 // Both networks and their delivery back to a fresh process, with default settings (tests).
 void ResetAdSimulation();

@@ -11,6 +11,9 @@
 #include "platform/desktop/stand_in_overlays.h"
 #include "platform/engine/debug_gui.h"
 #include "platform/engine/engine.h"
+#include "platform/sim/ad_network_sim.h"
+#include "platform/sim/ad_sim_control.h"
+#include "platform/sim/ad_sim_scheduler.h"
 #include "platform/sim/android_sim.h"
 #include "platform/sim/script.h"
 
@@ -154,6 +157,84 @@ TEST_F(InputMapTest, AModalOverlayTakesEveryPressAndRunsItsButtons) {
   EXPECT_FALSE(overlay_.HasModal());
   Send(Kind::MouseDown, {5, 5});
   EXPECT_TRUE(mapper_.FingerDown());
+}
+
+// Logs the application notices and counts the frames that ran.
+class Notices : public engine::Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  int updates = 0;
+  void Update() override { ++updates; }
+  void OnApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+  void OnApplicationFocus(bool focused) override { log->push_back(focused ? "focus" : "unfocus"); }
+};
+
+// Minimising is the home button: focus false then pause true, no frame until the restore, which
+// sends pause false then focus true (a window's own focus events in between change nothing).
+// Losing focus alone is the notification shade: the focus notice only, and the game runs on.
+TEST_F(InputMapTest, MinimisingIsTheHomeButtonAndLosingFocusIsTheShade) {
+  std::vector<std::string> log;
+  Notices& n = engine_.CreateObject("Notices").AddComponent<Notices>();
+  n.log = &log;
+  engine_.Frame(1.0f / 60);
+  Send(Kind::FocusLost);
+  engine_.Frame(1.0f / 60);
+  EXPECT_EQ(n.updates, 2);
+  Send(Kind::FocusGained);
+  Send(Kind::FocusLost);
+  Send(Kind::Minimized);
+  Send(Kind::FocusGained);
+  for (int i = 0; i < 30; ++i) engine_.Frame(1.0f / 60);
+  EXPECT_EQ(n.updates, 2);
+  Send(Kind::Restored);
+  Send(Kind::FocusGained);
+  engine_.Frame(1.0f / 60);
+  EXPECT_EQ(n.updates, 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"unfocus", "focus", "unfocus", "pause", "resume", "focus"}));
+}
+
+// While the game is paused (a full-screen ad has the screen) a press, a drag and the back key reach
+// nothing of the game and are not recorded.
+TEST_F(InputMapTest, WhileTheGameIsCoveredNoPressReachesIt) {
+  engine_.Frame(1.0f / 60);
+  engine_.SetFocus(false);
+  engine_.SetPaused(true);
+  Send(Kind::MouseDown, {100, 100});
+  EXPECT_FALSE(mapper_.FingerDown());
+  Send(Kind::MouseMove, {200, 100});
+  Send(Kind::MouseUp, {200, 100});
+  Send(Kind::BackKey);
+  engine_.SetPaused(false);
+  engine_.SetFocus(true);
+  engine_.Frame(1.0f / 60);
+  EXPECT_TRUE(engine_.GetInput().FrameEvents().empty());
+  EXPECT_FALSE(engine_.GetInput().GetKeyDown(engine::Key::Escape));
+  EXPECT_EQ(recorder_.StepCount(), 0u);
+}
+
+// The buttons of a full-screen ad's panel do what the ad_act step does, and are recorded as it.
+TEST(Overlay, AnAdPanelsButtonsAreTheAdActStepAndAreRecorded) {
+  sim::ResetAdSimulation();
+  sim::AdNetworkSim& max = sim::AdNetworkSim::Max();
+  const uint64_t ad = max.NewAd(sim::SimAdFormat::Interstitial, "inter");
+  max.Show(ad, sim::SimAdFormat::Interstitial, "inter", {});
+  sim::AdSimScheduler::Instance().Tick(0.5);  // opened
+  std::vector<nlohmann::json> steps;
+  desktop::Overlay overlay;
+  desktop::AddStandInSources(overlay, [&](const nlohmann::json& step) { steps.push_back(step); });
+  overlay.Update(1.0);
+  const auto layout = overlay.Layout(540, 960);
+  ASSERT_EQ(layout.size(), 1u);
+  ASSERT_EQ(layout[0].buttons.size(), 3u);
+  const desktop::PixelRect close = layout[0].buttons[0];
+  EXPECT_TRUE(overlay.Press(close.x + 2, close.y + 2, 540, 960));
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0], nlohmann::json::parse(R"({"ad_act": {"max": "close_early"}})"));
+  sim::AdSimScheduler::Instance().Tick(1.0);
+  EXPECT_FALSE(sim::AdNetworkSim::FullScreenAdUp());
+  EXPECT_EQ(max.Count("closed"), 1);
+  EXPECT_EQ(max.Count("reward"), 0);
+  sim::ResetAdSimulation();
 }
 
 TEST(Overlay, ToastsFromTheAndroidStandInLiveTheirDurationAndStack) {
