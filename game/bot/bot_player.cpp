@@ -124,6 +124,12 @@ std::vector<nlohmann::json> BotPlayer::StepsBefore(engine::Engine& engine, doubl
   now_ = now;
   std::vector<nlohmann::json> out;
   if (finished_) return out;
+  // A full-screen ad has the screen: the player watches it (the profile says how), and the finger
+  // the game had was lifted when the screen went.
+  if (engine.Paused()) {
+    held_ = false;
+    return out;
+  }
   GameManager* gm = engine.FindObjectOfType<GameManager>();
   WatchOutcomes(engine, gm, now);
   if (finished_) {
