@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "game/register.h"
+#include "game/results/multi_reward_on_video.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
@@ -91,6 +92,11 @@ class CoveredFrameProbe final : public engine::Component {
  public:
   int* frames_under_ad = nullptr;
   std::set<std::string>* formats = nullptr;
+  // At the end of the frame the complete screen's video went up: the multiplier under the needle,
+  // the level's cash and the stored balance.
+  int* pressed_multiply = nullptr;
+  int* price = nullptr;
+  int* coins_at_press = nullptr;
   void Update() override {
     if (up_at_last_frame_ && sim::AdNetworkSim::FullScreenAdUp()) ++*frames_under_ad;
   }
@@ -99,7 +105,14 @@ class CoveredFrameProbe final : public engine::Component {
     for (const sim::ShownAd& ad : sim::AdNetworkSim::Screen())
       if (ad.full_screen) {
         up_at_last_frame_ = true;
-        formats->insert(std::string(sim::SimAdFormatName(ad.format)));
+        const std::string format(sim::SimAdFormatName(ad.format));
+        if (format == "Rewarded" && !formats->count(format))
+          if (auto* needle = GetEngine().FindObjectOfType<MultiRewardOnVideo>()) {
+            *pressed_multiply = needle->multiply;
+            *price = needle->PriceAmount();
+            *coins_at_press = GetEngine().GetPrefs().GetInt("Coins", 0);
+          }
+        formats->insert(format);
       }
   }
 
@@ -114,7 +127,7 @@ TEST(Level1Run, TheGameRunsNoFrameUnderAFullScreenAd) {
   static const bool registered = (RegisterAllComponents(engine::ComponentRegistry::Global()), true);
   (void)registered;
   testing_support::TempDir dir;
-  int frames_under_ad = 0;
+  int frames_under_ad = 0, pressed_multiply = -1, price = -1, coins_at_press = -1;
   std::set<std::string> formats;
   sim::RunHooks hooks;
   hooks.on_engine_ready = [&](engine::Engine& e) {
@@ -122,6 +135,9 @@ TEST(Level1Run, TheGameRunsNoFrameUnderAFullScreenAd) {
     auto& p = probe.AddComponent<CoveredFrameProbe>();
     p.frames_under_ad = &frames_under_ad;
     p.formats = &formats;
+    p.pressed_multiply = &pressed_multiply;
+    p.price = &price;
+    p.coins_at_press = &coins_at_press;
     e.DontDestroyOnLoad(probe);
   };
   sim::RunOptions options;
@@ -138,7 +154,11 @@ TEST(Level1Run, TheGameRunsNoFrameUnderAFullScreenAd) {
   EXPECT_EQ(formats, (std::set<std::string>{"Interstitial", "Rewarded"}));
   auto prefs = engine::Prefs::Open(options.data_dir / "prefs.db", nullptr);
   ASSERT_TRUE(prefs);
-  EXPECT_GT(prefs->GetInt("Coins", 0), 100) << "the video's multiplied payout";
+  // The multiplier paid is the one under the needle when the button was pressed: it could not move
+  // on under the video.
+  ASSERT_GE(pressed_multiply, 2);
+  ASSERT_GT(price, 0);
+  EXPECT_EQ(prefs->GetInt("Coins", 0), coins_at_press + price * pressed_multiply);
 }
 
 // The same seed, content, profile, clock and script give the same event log, byte for byte, though
