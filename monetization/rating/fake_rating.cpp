@@ -8,6 +8,7 @@
 #include "monetization/analytics/analytics_manager.h"
 #include "monetization/rating/app_rating.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/ui_queued_panel.h"  // the pop-up takes its turn for the screen
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
@@ -66,7 +67,12 @@ void FakeRating::Start() {
 }
 
 void FakeRating::ShowFakeRatingPanel() {
-  if (onetime() == 0 && Popup) Popup->SetActive(true);
+  if (onetime() != 0 || !Popup) return;
+  // In turn with the game's other pop-ups, when the pop-up queues for the screen.
+  if (auto* queued = Popup->GetComponent<engine::QueuedPanel>())
+    queued->Open();
+  else
+    Popup->SetActive(true);
 }
 
 void FakeRating::Rate(int count) {

@@ -18,6 +18,7 @@ void RegisterUiComponents(ComponentRegistry& r) {
                                           {"LowerLeft", 6},
                                           {"LowerCenter", 7},
                                           {"LowerRight", 8}});
+  r.Component<QueuedPanel>("QueuedPanel").Method("Open", &QueuedPanel::Open);
   r.Component<RectTransform>("RectTransform")
       .Field("anchor_min", &RectTransform::anchor_min)
       .Field("anchor_max", &RectTransform::anchor_max)

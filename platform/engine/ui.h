@@ -1,9 +1,10 @@
 // The engine's 2D UI in one include: anchored rects, canvases and groups, images, texts, buttons,
-// and the registration of their types (and the event system's) for content files.
+// panels that queue for the screen, and the registration of their types (and the event system's) for content files.
 #pragma once
 #include "platform/engine/ui_button.h"
 #include "platform/engine/ui_canvas.h"
 #include "platform/engine/ui_graphic.h"
+#include "platform/engine/ui_queued_panel.h"
 #include "platform/engine/ui_rect.h"
 #include "platform/engine/ui_text.h"
 
@@ -11,7 +12,7 @@ namespace engine {
 
 class ComponentRegistry;
 
-// RectTransform, Canvas, CanvasGroup, Image, Text, Button and EventSystem, with the enums
+// RectTransform, Canvas, CanvasGroup, Image, Text, Button, QueuedPanel and EventSystem, with the enums
 // ImageType, FillMethod and TextAlignment by name.
 void RegisterUiComponents(ComponentRegistry& registry);
 
