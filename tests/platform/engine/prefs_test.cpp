@@ -3,6 +3,7 @@
 // damaged files, and failed writes leaving memory and disk in agreement.
 // Relies on POSIX fork/pipe/kill and on raw SQLite connections to build and inspect files.
 #include "platform/engine/prefs.h"
+#include "platform/engine/log.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>    // kill, SIGKILL
@@ -173,6 +174,32 @@ TEST_P(PrefsBehaviour, ReadsReturnTheStoredValueOnlyForItsOwnTypeAndTheDefaultOt
     }
     EXPECT_EQ(prefs_->HasKey("k"), c.stored.has_value());
   }
+}
+
+// Progress stored under the wrong type (cash as text) reads as the default; that must not pass
+// unnoticed, yet a value read every frame must not flood the log.
+TEST_P(PrefsBehaviour, AReadOfAnotherTypeIsLoggedOnceNamingTheKey) {
+  std::vector<std::string> warnings;
+  engine::LogHook previous = engine::SetLogHook([&](engine::LogLevel level, std::string_view channel,
+                                                    std::string_view message) {
+    if (level >= engine::LogLevel::Warning && channel == "prefs") warnings.emplace_back(message);
+  });
+  ASSERT_TRUE(prefs_->SetString("Coins", "250"));
+  ASSERT_TRUE(prefs_->SetInt("Level", 3, "other"));
+  ASSERT_TRUE(prefs_->SetInt("Sound", 1));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(prefs_->GetInt("Coins", 0), 0);
+    EXPECT_EQ(prefs_->GetFloat("Coins", 0.f), 0.f);
+    EXPECT_EQ(prefs_->GetString("Level", "", "other"), "");
+    EXPECT_EQ(prefs_->GetInt("Sound", 0), 1);
+    EXPECT_EQ(prefs_->GetInt("Absent", 4), 4);
+  }
+  engine::SetLogHook(previous);
+  ASSERT_EQ(warnings.size(), 2u) << "one per key, none for a matching or absent one";
+  EXPECT_NE(warnings[0].find("'Coins' holds a string, read as an int"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("'Level' in namespace 'other' holds an int, read as a string"), std::string::npos)
+      << warnings[1];
+  EXPECT_EQ(prefs_->GetString("Coins"), "250") << "reading changes nothing";
 }
 
 TEST_P(PrefsBehaviour, SettingAnotherTypeReplacesTheValue) {
