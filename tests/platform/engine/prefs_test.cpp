@@ -552,12 +552,39 @@ const CorruptCase kCorruptCases[] = {
        raw.Exec("PRAGMA journal_mode = DELETE; INSERT INTO prefs VALUES('ns', 'big', 4294967296)");
      },
      "in namespace 'ns' holds an integer out of 32-bit range"},
+    {"IntegerOnePastTheTopOf32Bits",
+     [](const fs::path& f) {
+       WriteValidStore(f);
+       RawDb raw(f);
+       raw.Exec("PRAGMA journal_mode = DELETE; INSERT INTO prefs VALUES('', 'big', 2147483648)");
+     },
+     "key 'big' holds an integer out of 32-bit range"},
+    {"IntegerOnePastTheBottomOf32Bits",
+     [](const fs::path& f) {
+       WriteValidStore(f);
+       RawDb raw(f);
+       raw.Exec("PRAGMA journal_mode = DELETE; INSERT INTO prefs VALUES('', 'low', -2147483649)");
+     },
+     "key 'low' holds an integer out of 32-bit range"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrefsCorruptFile, testing::ValuesIn(kCorruptCases),
                          [](const testing::TestParamInfo<CorruptCase>& case_info) {
                            return case_info.param.name;
                          });
+
+// The ends of the 32-bit range are values like any other.
+TEST_F(PrefsFile, IntegersAtTheEndsOf32BitsOpenAndReadBack) {
+  WriteValidStore(File());
+  {
+    RawDb raw(File());
+    raw.Exec("PRAGMA journal_mode = DELETE; INSERT INTO prefs VALUES('', 'top', 2147483647), ('', 'bottom', -2147483648)");
+  }
+  auto prefs = OpenOrFail(File());
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(prefs->GetInt("top"), 2147483647);
+  EXPECT_EQ(prefs->GetInt("bottom"), -2147483647 - 1);
+}
 
 // ---- Writes that fail at run time ----
 
