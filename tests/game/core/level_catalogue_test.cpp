@@ -58,6 +58,7 @@ TEST_P(DamagedTrack, IsAContentFault) {
   if (!GetParam().text.empty()) dir_.Write("templates/levels/L0.json", GetParam().text);
   Frames(3);
   EXPECT_FALSE(Level(0).obj);
+  EXPECT_TRUE(Level(0).Owner().ActiveSelf());
   EXPECT_NE(engine.ContentFault().find("level L0"), std::string::npos) << engine.ContentFault();
   EXPECT_NE(engine.ContentFault().find("templates/levels/L0"), std::string::npos) << engine.ContentFault();
 }
