@@ -20,6 +20,7 @@
 #include "platform/engine/registry.h"
 #include "platform/sim/balance.h"
 #include "platform/sim/headless.h"
+#include "platform/sim/script.h"  // the bounds of a run
 #include "platform/sim/session.h"  // the advice shared with the run
 #include "platform/sim/stand_ins.h"  // the profile sections the stand-ins read
 
@@ -103,7 +104,11 @@ bool ParseU64(std::string_view s, uint64_t& out) {
   return !s.empty() && ec == std::errc() && ptr == s.data() + s.size();
 }
 
-constexpr const char* kDtRule = "a frame time above 0 and at most 1 second";
+constexpr const char* kDtRule = "a frame time from 0.0001 to 1 second";
+
+bool ParseDt(std::string_view value, double& dt) {
+  return ParseDouble(value, dt) && dt >= sim::kMinFrameSeconds && dt <= 1;
+}
 
 // The checks shared by every command before its own: a flag this command knows, with a value.
 // Returns 0 to go on, -1 for --help (printed), or the exit code of the message printed.
@@ -193,8 +198,7 @@ int Balance(const std::vector<std::string_view>& args) {
     } else if (flag == "--profile") {
       options.profile = value;
     } else if (flag == "--dt") {
-      if (!ParseDouble(value, options.dt) || !(options.dt > 0) || options.dt > 1)
-        return BadValue(flag, value, kDtRule, "0.02");
+      if (!ParseDt(value, options.dt)) return BadValue(flag, value, kDtRule, "0.02");
     }
   }
   if (!have_out) return Usage("--out DIR is required: the folder for the report");
@@ -241,8 +245,8 @@ int Main(const std::vector<std::string_view>& args) {
       options.script = std::string(value);
     } else if (flag == "--seconds") {
       double s;
-      if (!ParseDouble(value, s) || !(s >= 0))
-        return BadValue(flag, value, "a number of seconds, 0 or more", "30");
+      if (!ParseDouble(value, s) || !(s >= 0 && s <= sim::kMaxRunSeconds))
+        return BadValue(flag, value, "a number of seconds from 0 to 1000000", "30");
       options.seconds = s;
     } else if (flag == "--profile") {
       options.profile = std::string(value);
@@ -270,8 +274,7 @@ int Main(const std::vector<std::string_view>& args) {
     } else if (flag == "--record") {
       options.record = std::string(value);
     } else if (flag == "--dt") {
-      if (!ParseDouble(value, options.dt) || !(options.dt > 0) || options.dt > 1)
-        return BadValue(flag, value, kDtRule, "0.02");
+      if (!ParseDt(value, options.dt)) return BadValue(flag, value, kDtRule, "0.02");
     }
   }
   if (command != "check" && !have_data)

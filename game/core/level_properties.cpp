@@ -31,11 +31,13 @@ engine::Routine LevelProperties::LoadLevel() {
   const std::string path = Path;
   auto load = GetEngine().LoadTemplateAsync(path);
   while (!load->done) co_await engine::NextFrame{};
+  // Without its track the runner would run on for ever: the run cannot go on.
   if (!load->ok) {
-    engine::LogError("game", "level " + Owner().Name() + ": cannot load " + path + ": " + load->error);
+    GetEngine().ReportContentFault("level " + Owner().Name() + ": cannot load " + path + ": " + load->error);
     co_return;
   }
   obj = GetEngine().Instantiate(path, &Xform());
+  if (!obj) GetEngine().ReportContentFault("level " + Owner().Name() + ": track " + path + " cannot be placed (the error above)");
 }
 
 GizmoOutline LevelProperties::StartOutline() const {

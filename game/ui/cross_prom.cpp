@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "game/core/game_data.h"
-#include "game/ui/web_link.h"
+#include "platform/outward_address.h"
 #include "monetization/analytics/analytics_manager.h"
 #include "platform/engine/game_object.h"
 
@@ -38,7 +38,7 @@ void CrossProm::ShowNextIcon() {
 void CrossProm::promoClick() {
   monetization::AnalyticsManager::ReportCustomEvent(monetization::AnalyticsType::Extras,
                                                     {"CrossPromo", Name + "_Click"});
-  OpenWebAddress(URL, "cross promotion " + Name);
+  outward::OpenWebAddress(URL, "cross promotion " + Name, "ui");
 }
 
 }  // namespace game

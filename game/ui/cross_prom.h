@@ -1,6 +1,6 @@
 // CrossProm: the cross-promotion badge. Unless ads are removed it shows the badge with the promoted
 // app's label and, for ever, punches the icon and then moves it to the next of IconsSp (wrapping),
-// every 2 s; a click reports the click and opens URL (web addresses only, see web_link.h).
+// every 2 s; a click reports the click and opens URL (web addresses only, see platform/outward_address.h).
 // Relies on GameData (RemoveAds), the tween facility (bound to this component) and analytics.
 #pragma once
 #include <string>

@@ -1,7 +1,7 @@
 // Link clicks of a rich-text label to the system's URL handler.
 #include "game/ui/hyperlink_opener.h"
 
-#include "game/ui/web_link.h"
+#include "platform/outward_address.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 
@@ -9,7 +9,7 @@ namespace game {
 
 void HyperlinkOpener::OpenLink(const std::string& link_id) {
   if (link_id.empty()) return;
-  OpenWebAddress(link_id, "link in " + Owner().Path());
+  outward::OpenWebAddress(link_id, "link in " + Owner().Path(), "ui");
 }
 
 void HyperlinkOpener::OnEnable() {

@@ -1,6 +1,6 @@
 // HyperlinkOpener: opens the link a click or tap lands on in a rich-text label. The label finds the
 // link under the pointer itself (engine Text, screen space) and reports its identifier, which is
-// opened only when it is a web address (web_link.h). Listens while enabled.
+// opened only when it is a web address (platform/outward_address.h). Listens while enabled.
 #pragma once
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"

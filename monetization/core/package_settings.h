@@ -1,19 +1,21 @@
-// The app's configuration of the monetization package: attribution and analytics keys and the AdMob
-// network's published test ad unit ids. Everything that is a key of a service lives here and nowhere
-// else. Values are fixed at build time; tests may change the mutable record on the main thread.
-// Limits: the Adjust and AppMetrica keys below are this build's own values, not a live account's.
+// The app's configuration of the monetization package: the analytics services' keys and the AdMob
+// network's published test ad unit ids. The keys are not written here: they are the app's own,
+// set in content by the PackageKeys component on the hub's object (the attribution app token is
+// the hub's AdjustToken field), so a build carries none and another app's content brings its own.
+// Tests may change the mutable record on the main thread.
 #pragma once
 #include <string>
+
+#include "platform/engine/component.h"
 
 namespace monetization {
 
 struct PackageSettings {
-  // Attribution (Adjust): the app token and the one event token every custom event is sent with
-  // (six lowercase alphanumerics, configured for the app at the attribution service).
-  std::string adjust_app_token = "q4w8e2r6t1y9";
-  std::string adjust_event_token = "k3v9xq";
-  // AppMetrica API key of the app.
-  std::string appmetrica_api_key = "3f8c2a61-9d4e-4b7a-8e15-6c0d2b9a7f43";
+  // Attribution (Adjust): the one event token every custom event is sent with (six lowercase
+  // alphanumerics, configured for the app at the attribution service). Empty until content sets it.
+  std::string adjust_event_token;
+  // AppMetrica API key of the app. Empty until content sets it.
+  std::string appmetrica_api_key;
 
   // AdMob's published test ad units (Android), used instead of live ids in test runs.
   std::string admob_test_banner = "ca-app-pub-3940256099942544/6300978111";
@@ -31,5 +33,16 @@ struct PackageSettings {
 // The process's settings record.
 PackageSettings& MutablePackageSettings();
 inline const PackageSettings& GetPackageSettings() { return MutablePackageSettings(); }
+
+// The service keys as content sets them: on Awake, copied into the settings record (a key left
+// empty is logged, and events go without it). Placed first on the hub's object, so the keys are
+// in place before anything of the package reports.
+class PackageKeys final : public engine::Component {
+ public:
+  std::string AdjustEventToken;
+  std::string AppMetricaApiKey;
+
+  void Awake() override;
+};
 
 }  // namespace monetization

@@ -15,6 +15,7 @@
 #include "monetization/networks/full_screen_ads.h"
 #include "platform/adjust.h"
 #include "platform/android.h"
+#include "platform/outward_address.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -428,7 +429,8 @@ void AdsManager::VisitPrivacyPolicy() {
     Toast("PrivacyPolicy is missing!", /*long_duration=*/false);
     return;
   }
-  android::OpenURL(PrivacyPolicy);
+  // Every caller (the splashes, the settings panel, a policy button) comes through here.
+  outward::OpenWebAddress(PrivacyPolicy, "privacy policy", "monetization");
 }
 
 void AdsManager::ShowInternetPanel(bool value) {

@@ -1,12 +1,16 @@
 // AdsManager's editor fields under the names content uses (the C++ member names).
 #include "monetization/hub/register_hub.h"
 
+#include "monetization/core/package_settings.h"
 #include "monetization/hub/ads_manager.h"
 #include "platform/engine/registry.h"
 
 namespace monetization {
 
 void RegisterHubComponents(engine::ComponentRegistry& r) {
+  r.Component<PackageKeys>("PackageKeys")
+      .Field("AdjustEventToken", &PackageKeys::AdjustEventToken)
+      .Field("AppMetricaApiKey", &PackageKeys::AppMetricaApiKey);
   r.Enum<AdAnchor>("AdAnchor", {{"TopLeft", 0},
                                 {"TopCenter", 1},
                                 {"TopRight", 2},

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "monetization/core/debug_ads.h"
-#include "platform/android.h"
+#include "platform/outward_address.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -66,7 +66,17 @@ std::string AppRating::StoreListingAddress() const {
   return std::string(kStoreListingUrl) + GetEngine().GetDevice().app_identifier;
 }
 
-void AppRating::OpenStorePage() { android::OpenURL(StoreListingAddress()); }
+// The identifier comes from the device profile: one with a line break, an '@' or a path in it
+// would make the listing address say something else.
+void AppRating::OpenStorePage() {
+  const std::string& id = GetEngine().GetDevice().app_identifier;
+  if (!outward::IsAppIdentifier(id)) {
+    engine::LogWarning("rating", "store listing: refused the app identifier \"" + outward::Printable(id) +
+                                     "\" (a package name such as com.example.game)");
+    return;
+  }
+  outward::OpenWebAddress(StoreListingAddress(), "store listing", "rating");
+}
 
 engine::Routine AppRating::InitReview(bool force) {
   if (!_reviewManager) _reviewManager = std::make_unique<Manager>();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -110,6 +111,11 @@ int RunDesktop(const DesktopOptions& options, const sim::RunHooks& hooks, std::o
   int64_t frames = 0;
   int code = 0;
   bool closed = false;
+  // A content fault stops the game but not the window: its message stays on screen until the
+  // window is closed or the panel's button pressed; --seconds and --screenshot then count real time.
+  std::optional<Clock::time_point> stopped_at;
+  double stopped_game_time = 0;
+  bool quit_asked = false;
   for (bool quit = false; !quit;) {
     const Clock::time_point frame_start = Clock::now();
     const double dt = std::clamp(Seconds(frame_start - last), 1e-4, kMaxFrameSeconds);
@@ -128,24 +134,32 @@ int RunDesktop(const DesktopOptions& options, const sim::RunHooks& hooks, std::o
         input.Handle(*w);
       }
     }
-    if (closed) break;
+    if (closed || quit_asked) break;
 
     // While the game is paused (minimised, or under a full-screen ad) the session still passes real
     // time to the engine and lets the stand-ins answer; the engine runs no frame of the game.
     const Clock::time_point logic_start = Clock::now();
-    if (!session->Frame(static_cast<float>(dt), &error)) {
-      err << "donut: " << error << "\n";
-      code = 1;
-      break;
+    if (!stopped_at) {
+      if (session->Frame(static_cast<float>(dt), &error)) {
+        gui.RunPass(eng);
+        ++frames;
+      } else {
+        err << "donut: " << error << "\n";
+        code = 1;
+        stopped_at = Clock::now();
+        stopped_game_time = eng.GetTime().unscaled_time;
+        overlay.Push({"content-fault", OverlayKind::Panel, "The game cannot go on", error, 0,
+                      {{"Quit", [&quit_asked] { quit_asked = true; }}}});
+      }
     }
-    gui.RunPass(eng);
     const Clock::time_point logic_end = Clock::now();
-    ++frames;
+    const double now =
+        stopped_at ? stopped_game_time + Seconds(logic_end - *stopped_at) : eng.GetTime().unscaled_time;
     audio.Update(eng);
     overlay.Update(Seconds(logic_end - started));
 
     const glm::ivec2 size = window->DrawableSize();
-    const bool shoot = options.screenshot && eng.GetTime().unscaled_time >= options.screenshot_after - 1e-9;
+    const bool shoot = options.screenshot && now >= options.screenshot_after - 1e-9;
     if (!input.Minimized() || shoot) {
       renderer.Draw(CollectScene(eng), size.x, size.y);
       painter->Paint(ui.Collect(eng), gui, overlay, renderer.Textures(), size, static_cast<float>(dt));
@@ -160,7 +174,7 @@ int RunDesktop(const DesktopOptions& options, const sim::RunHooks& hooks, std::o
       }
       quit = true;
     }
-    if (options.seconds && eng.GetTime().unscaled_time >= *options.seconds - 1e-9) quit = true;
+    if (options.seconds && now >= *options.seconds - 1e-9) quit = true;
     if (eng.QuitRequested()) quit = true;
     window->Swap();
 

@@ -128,6 +128,7 @@ class Component : public EngineObject {
   friend class Engine;
   friend class GameObject;
   friend class Physics;
+  friend class RoutineScheduler;
 
   GameObject* owner_ = nullptr;
   CastTable* casts_ = nullptr;  // the engine's table for this component's type
@@ -140,6 +141,7 @@ class Component : public EngineObject {
   bool started_ = false;
   bool start_queued_ = false;
   bool destroy_pending_ = false;
+  uint16_t placing_depth_ = 0;  // the owner's, when this was added (see Engine::Instantiate)
 };
 
 // The hook mask of a component class, from which hooks it overrides.

@@ -167,6 +167,7 @@ void ContentLoader::BuildSceneInto(Engine& engine, int build_index, std::vector<
     ctx.file = file;
     ctx.errors = &errors;
     ctx.template_exists = [this](std::string_view p) { return TemplateExists(p); };
+    WatchPlacings(ctx);
     RootsScope scope;
     for (const Json& desc : (*doc)["objects"])
       if (GameObject* o = BuildObject(engine, desc, nullptr, ctx, 0)) {
@@ -216,6 +217,7 @@ GameObject* ContentLoader::BuildTemplate(Engine& engine, const std::string& reso
   ctx.file = file;
   ctx.errors = &errors;
   ctx.template_exists = [this](std::string_view p) { return TemplateExists(p); };
+  WatchPlacings(ctx);
   GameObject* root = BuildObject(engine, (*doc)["object"], parent, ctx, depth);
   if (!root) return nullptr;
   TemplateScope scope;
@@ -338,6 +340,7 @@ GameObject* ContentLoader::BuildObject(Engine& engine, const Json& desc, Transfo
       ctx.Fail("no template \"" + path + "\"");
       return nullptr;
     }
+    if (note_placings_) NotePlacing(ctx.file, path, {ctx.file, parent_path, "", ""}, /*at_run_time=*/false);
     object = PlaceTemplate(engine, path, parent, *ctx.errors, depth + 1);
     if (!object) return nullptr;
     if (name) object->SetName(name->get<std::string>());
@@ -521,12 +524,72 @@ void ContentLoader::AddValidator(std::string prefix, Validator validator) {
   validators_.emplace_back(std::move(prefix), std::move(validator));
 }
 
+void ContentLoader::WatchPlacings(ReadContext& ctx) {
+  if (!note_placings_) return;
+  ctx.template_named = [this](std::string_view path, const ReadContext& where) {
+    NotePlacing(where.file, path, {where.file, where.object_path, where.field, ""}, /*at_run_time=*/true);
+  };
+}
+
+void ContentLoader::NotePlacing(std::string_view from_file, std::string_view to, ContentError where,
+                                bool at_run_time) {
+  std::string from(from_file);
+  if (from.size() > 5 && from.compare(from.size() - 5, 5, ".json") == 0) from.resize(from.size() - 5);
+  std::vector<Placing>& list = placings_[from];
+  for (const Placing& p : list)
+    if (p.to == to && p.at_run_time == at_run_time) return;
+  list.push_back({std::string(to), std::move(where), at_run_time});
+}
+
+// A template that leads back to itself through placings, one of them made at run time, places
+// copies for ever once it is placed (nesting alone is caught by the depth bound when building).
+void ContentLoader::ReportRunTimeLoops(std::vector<ContentError>& errors) const {
+  std::set<std::set<std::string>> reported;
+  for (const auto& [from, list] : placings_) {
+    for (const Placing& edge : list) {
+      if (!edge.at_run_time) continue;
+      // The shortest way from the placed template back to `from`, breadth first.
+      std::map<std::string, std::string, std::less<>> came_from{{edge.to, ""}};
+      std::vector<std::string> frontier{edge.to};
+      bool found = edge.to == from;
+      while (!found && !frontier.empty()) {
+        std::vector<std::string> next;
+        for (const std::string& node : frontier) {
+          const auto it = placings_.find(node);
+          if (it == placings_.end()) continue;
+          for (const Placing& p : it->second) {
+            if (came_from.count(p.to)) continue;
+            came_from[p.to] = node;
+            if (p.to == from) found = true;
+            next.push_back(p.to);
+          }
+        }
+        frontier = std::move(next);
+      }
+      if (!found) continue;
+      std::vector<std::string> loop{from};
+      for (std::string at = from; at != edge.to;) loop.push_back(at = came_from[at]);
+      std::reverse(loop.begin() + 1, loop.end());
+      std::set<std::string> members(loop.begin(), loop.end());
+      if (!reported.insert(members).second) continue;
+      std::string chain;
+      for (const std::string& t : loop) chain += t + " -> ";
+      ContentError e = edge.where;
+      e.message = "places " + edge.to + " at run time, which places " + from +
+                  " again: a loop that never ends (" + chain + from + ")";
+      errors.push_back(std::move(e));
+    }
+  }
+}
+
 std::vector<ContentError> ContentLoader::CheckAll() {
   std::vector<ContentError> errors;
   std::string open_error;
   if (!Open(&open_error)) errors.push_back({"build.json", "", "", open_error});
 
   // Scenes and templates are built for real, into a scratch engine whose batches are then dropped.
+  note_placings_ = true;
+  placings_.clear();
   {
     Engine scratch;
     scratch.SetContentSource(this);
@@ -549,6 +612,8 @@ std::vector<ContentError> ContentLoader::CheckAll() {
       }
     }
   }
+  note_placings_ = false;
+  ReportRunTimeLoops(errors);
 
   // Every other JSON file parses, and the validators of other content kinds see theirs. A file
   // that failed to parse above is not reported twice.

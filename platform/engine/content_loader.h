@@ -94,6 +94,19 @@ class ContentLoader final : public ContentSource {
   std::unique_ptr<Engine> prototype_engine_;  // inside one batch for its whole life: nothing placed
   std::map<std::string, Prototype, std::less<>> prototypes_;
   std::set<std::string, std::less<>> placed_;  // templates placed at least once
+
+  // While CheckAll runs: which templates each template file places, nested in it or named by a
+  // field for placing at run time, with the first place that does so.
+  struct Placing {
+    std::string to;
+    ContentError where;
+    bool at_run_time;
+  };
+  void NotePlacing(std::string_view from_file, std::string_view to, ContentError where, bool at_run_time);
+  void ReportRunTimeLoops(std::vector<ContentError>& errors) const;
+  void WatchPlacings(ReadContext& ctx);
+  bool note_placings_ = false;
+  std::map<std::string, std::vector<Placing>, std::less<>> placings_;
 };
 
 }  // namespace engine

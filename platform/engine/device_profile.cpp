@@ -179,13 +179,13 @@ void ReadProfile(const std::string& file, const json& doc, Device& device, Scree
   }
 }
 
-bool IsProfileName(std::string_view name) {
+}  // namespace
+
+bool IsContentFileName(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
   });
 }
-
-}  // namespace
 
 std::vector<ContentError> CheckDeviceProfile(const std::string& file, const json& doc) {
   std::vector<ContentError> errors;
@@ -215,7 +215,7 @@ std::optional<DeviceProfile> LoadDeviceProfile(const std::filesystem::path& cont
     return std::nullopt;
   };
   const auto names = DeviceProfileNames(content_dir);
-  if (!IsProfileName(name) || std::find(names.begin(), names.end(), name) == names.end()) {
+  if (!IsContentFileName(name) || std::find(names.begin(), names.end(), name) == names.end()) {
     std::string available;
     for (const auto& n : names) available += (available.empty() ? "" : ", ") + n;
     return fail("no device profile \"" + std::string(name) + "\" in " + (content_dir / "profiles").string() +

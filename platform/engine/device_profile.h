@@ -38,6 +38,10 @@ std::optional<DeviceProfile> LoadDeviceProfile(const std::filesystem::path& cont
 // its checks (as LoadDeviceProfile's result has); values that would not are skipped.
 void ApplyDeviceProfile(const DeviceProfile& profile, Device& device, Screen& screen);
 
+// Whether a name given on the command line (--profile, --remote) can only mean a NAME.json file
+// in its content folder: letters, digits, '_' and '-', so no path separator or "..".
+bool IsContentFileName(std::string_view name);
+
 // The profile names under content_dir/profiles, sorted.
 std::vector<std::string> DeviceProfileNames(const std::filesystem::path& content_dir);
 

@@ -96,6 +96,7 @@ void Engine::Frame(float unscaled_dt) {
   // 0. Clocks and input.
   const float dt = std::clamp(unscaled_dt, 0.0f, time_.maximum_delta_time);
   ++time_.frame_count;
+  placings_this_frame_ = 0;
   time_.unscaled_delta_time = dt;
   time_.unscaled_time += dt;
   time_.delta_time = dt * time_.time_scale;
@@ -138,8 +139,12 @@ template <class Fn>
 void Engine::Visit(std::vector<Component*>& list, Fn&& call) {
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (c && c->started_ && c->enable_called_) call(*c);
+    if (c && c->started_ && c->enable_called_) {
+      hook_depth_ = c->placing_depth_;
+      call(*c);
+    }
   }
+  hook_depth_ = 0;
 }
 
 void Engine::RunFixedSteps() {
@@ -169,6 +174,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   NoteHierarchyChange();
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  o.placing_depth_ = static_cast<uint16_t>(std::max(creating_depth_, hook_depth_));
   if (parent) {
     o.transform_.parent_ = parent;
     parent->children_.push_back(&o.transform_);
@@ -187,6 +193,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::RegisterComponent(Component& c) {
   c.order_ = next_order_++;
+  c.placing_depth_ = c.owner_->placing_depth_;
   if (c.hooks_ & kHookFixedUpdate) fixed_updaters_.push_back(&c);
   if (c.hooks_ & kHookUpdate) updaters_.push_back(&c);
   if (c.hooks_ & kHookLateUpdate) late_updaters_.push_back(&c);
@@ -198,16 +205,22 @@ void Engine::ActivateComponents(GameObject& object) {
   for (size_t i = 0; i < comps.size(); ++i) {
     Component& c = *comps[i];
     if (c.destroy_pending_) continue;
+    const int outer_depth = hook_depth_;
+    hook_depth_ = c.placing_depth_;
     if (!c.awoken_) {
       c.awoken_ = true;
       c.Awake();
     }
-    if (!object.active_in_hierarchy_) return;  // the awake call switched its own object off
+    if (!object.active_in_hierarchy_) {  // the awake call switched its own object off
+      hook_depth_ = outer_depth;
+      return;
+    }
     if (c.enabled_ && !c.enable_called_) {
       c.enable_called_ = true;
       c.OnEnable();
       QueueStart(c);
     }
+    hook_depth_ = outer_depth;
   }
 }
 
@@ -238,7 +251,10 @@ void Engine::FlushStarts() {
     // Awake) never starts.
     if (!c->started_ && c->enable_called_ && !c->destroy_pending_ && !DestroyPendingInHierarchy(c->Owner())) {
       c->started_ = true;
+      const int outer_depth = hook_depth_;
+      hook_depth_ = c->placing_depth_;
       c->Start();
+      hook_depth_ = outer_depth;
     }
   }
   start_queue_.clear();
@@ -286,10 +302,31 @@ GameObject* Engine::Instantiate(std::string_view resource_path, Transform* paren
     LogError("engine", "no content to instantiate " + std::string(resource_path) + " from");
     return nullptr;
   }
+  const int depth = hook_depth_ + 1;
+  if (depth > kMaxPlacingDepth || ++placings_this_frame_ > kMaxPlacingsPerFrame) {
+    // Once one is refused, the rest of a runaway chain would say the same.
+    if (content_fault_.empty())
+      ReportContentFault(
+          "placing " + std::string(resource_path) + " refused: " +
+          (depth > kMaxPlacingDepth
+               ? "templates placed at run time by one another are nested more than " +
+                     std::to_string(kMaxPlacingDepth) + " deep"
+               : "more than " + std::to_string(kMaxPlacingsPerFrame) + " templates placed in one frame") +
+          " (a template that places itself, directly or through others?)");
+    return nullptr;
+  }
   std::string error;
+  const int outer_creating = creating_depth_;
+  creating_depth_ = depth;
   GameObject* o = scene_source_->Instantiate(*this, resource_path, parent, &error);
+  creating_depth_ = outer_creating;
   if (!o) LogError("engine", error);
   return o;
+}
+
+void Engine::ReportContentFault(std::string_view message) {
+  LogError("engine", message);
+  if (content_fault_.empty()) content_fault_ = std::string(message);
 }
 
 std::shared_ptr<const TemplateLoad> Engine::LoadTemplateAsync(std::string_view resource_path) {

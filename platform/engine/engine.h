@@ -141,7 +141,12 @@ class Engine {
 
   // Templates ("templates/donut"). Instantiate builds at once (null and logged when it cannot);
   // LoadTemplateAsync finishes at the end of the frame, so callers see it done from the next frame.
+  // A placing made while a component of a placed object runs a hook is one level deeper than that
+  // object's placing; placings deeper than kMaxPlacingDepth, or more than kMaxPlacingsPerFrame in
+  // one frame, are refused as a content fault (a template placing itself would never end).
   GameObject* Instantiate(std::string_view resource_path, Transform* parent = nullptr);
+  static constexpr int kMaxPlacingDepth = 16;
+  static constexpr int kMaxPlacingsPerFrame = 4096;
   std::shared_ptr<const TemplateLoad> LoadTemplateAsync(std::string_view resource_path);
 
   // Scenes.
@@ -153,6 +158,10 @@ class Engine {
   int ActiveScene() const { return active_scene_; }
   int SceneCount() const { return scene_source_ ? scene_source_->SceneCount() : 0; }
   const std::string& LastSceneError() const { return last_scene_error_; }
+  // A fault of the content found while it runs (a level that cannot be loaded, placings past their
+  // bounds): logged as an error, and the first one kept for the front end, which ends the run on it.
+  void ReportContentFault(std::string_view message);
+  const std::string& ContentFault() const { return content_fault_; }
   // Raised with the new build index after a scene has loaded and its objects are awake and enabled
   // (their Start still to come). Subscribers unsubscribe when they go away.
   Event<int>& ActiveSceneChanged() { return active_scene_changed_; }
@@ -241,7 +250,7 @@ class Engine {
   Input input_;
   Screen screen_;
   Device device_;
-  RoutineScheduler routines_{time_};
+  RoutineScheduler routines_{time_, hook_depth_};
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Prefs> own_prefs_;
   Prefs* prefs_ = nullptr;
@@ -280,6 +289,12 @@ class Engine {
   int pending_scene_ = -1;
   int active_scene_ = -1;
   std::string last_scene_error_;
+  std::string content_fault_;
+  // The placing depth of the object whose hook runs now (0 outside hooks), what CreateObject gives
+  // a new object, and the run-time placings of this frame.
+  int hook_depth_ = 0;
+  int creating_depth_ = 0;
+  int placings_this_frame_ = 0;
   Event<int> active_scene_changed_;
   bool paused_ = false;
   bool focused_ = true;

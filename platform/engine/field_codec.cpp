@@ -212,6 +212,7 @@ bool FieldCodec<TemplateRef>::Read(const Json& v, TemplateRef& out, ReadContext&
   if (!v.is_string()) return ctx.Fail("expected a template path such as \"templates/donut\"");
   out.path = v.get<std::string>();
   if (ctx.template_exists && !ctx.template_exists(out.path)) return ctx.Fail("no template \"" + out.path + "\"");
+  if (ctx.template_named && !out.path.empty()) ctx.template_named(out.path, ctx);
   return true;
 }
 

@@ -55,6 +55,8 @@ class ReadContext {
   std::vector<ContentError>* errors = nullptr;
   // Answers whether a template resource path exists (set by the loader).
   std::function<bool(std::string_view)> template_exists;
+  // Told of every template a field names for placing at run time (set by the loader's check).
+  std::function<void(std::string_view path, const ReadContext& where)> template_named;
 
   // Records an error at the current place; always returns false.
   bool Fail(const std::string& message);

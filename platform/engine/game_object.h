@@ -130,6 +130,7 @@ class GameObject final : public EngineObject {
   bool destroy_pending_ = false;
   bool persistent_ = false;
   bool placed_ = false;  // false while a batch (scene or template load) is being built
+  uint16_t placing_depth_ = 0;  // run-time placings this object is nested in (Engine::Instantiate)
   // Components on this object and its subtree that some type query of the engine finds: the
   // queries' walk skips subtrees without any.
   uint32_t queried_below_ = 0;

@@ -13,9 +13,12 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
+
+#include "platform/engine/log.h"
 
 namespace engine {
 namespace {
@@ -127,6 +130,9 @@ struct Prefs::Impl {
   Statement delete_ns;
   NamespaceMap values;
   std::function<void(const std::string&)> on_error = PrintToStderr;
+  // Keys already reported as read with another type than stored, so a value read every frame
+  // is reported once.
+  mutable std::set<std::pair<std::string, std::string>> type_reported;
 
   ~Impl() {
     upsert.Finalize();
@@ -146,6 +152,22 @@ struct Prefs::Impl {
     if (space == values.end()) return nullptr;
     auto entry = space->second.find(key);
     return entry == space->second.end() ? nullptr : &entry->second;
+  }
+
+  // The value under the key when it is stored as a T. A value of another type reads as absent, as
+  // the callers expect, but silently it would look like lost progress once the default is written
+  // back over it, so it is logged (once per key).
+  template <typename T>
+  const T* FindAs(std::string_view key, std::string_view ns) const {
+    const PrefValue* v = Find(key, ns);
+    if (!v) return nullptr;
+    if (const T* typed = std::get_if<T>(v)) return typed;
+    if (type_reported.emplace(std::string(ns), std::string(key)).second) {
+      static constexpr const char* kTypeNames[] = {"an int", "a float", "a string"};
+      LogWarning("prefs", Label() + ": " + NameKey(key, ns) + " holds " + kTypeNames[v->index()] + ", read as " +
+                              kTypeNames[PrefValue(T{}).index()] + ": the default is used, and a write replaces it");
+    }
+    return nullptr;
   }
 
   // Runs a bound write statement and resets it; on failure reports what DESCRIBE() names and
@@ -303,8 +325,9 @@ class Prefs::Impl::Opener {
 
   bool Configure(bool fresh) {
     // A file that holds nothing yet is set up without waiting for the disk (six syncs on a new
-    // install): a cut in power can lose only the empty table, and the first fold of the log
-    // (Save, or closing) makes it durable.
+    // install), then folded into the file once with syncs: until the file's header on disk says
+    // it keeps a write-ahead log, SQLite would open it after a cut in power without reading the
+    // log, and every setting written since (even the log synced) would be gone.
     const auto synchronous = [this](const char* sql) {
       return sqlite3_exec(impl_.db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ||
              Fail(impl_.Label() + " cannot be configured (" + Errmsg() + ")");
@@ -317,6 +340,9 @@ class Prefs::Impl::Opener {
       return Fail(impl_.Label() + " could not be set up (" + why + ")");
     }
     if (!synchronous("PRAGMA synchronous = NORMAL")) return false;
+    if (fresh && !impl_.path.empty() &&
+        sqlite3_wal_checkpoint_v2(impl_.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+      return Fail(impl_.Label() + " could not be set up (" + Errmsg() + ")");
     constexpr unsigned kKeep = SQLITE_PREPARE_PERSISTENT;
     if (!impl_.upsert.Prepare(impl_.db, "INSERT OR REPLACE INTO prefs(ns, key, value) VALUES (?1, ?2, ?3)",
                               kKeep) ||
@@ -448,20 +474,17 @@ std::unique_ptr<Prefs> Prefs::InMemory() {
 }
 
 int32_t Prefs::GetInt(std::string_view key, int32_t def, std::string_view ns) const {
-  const PrefValue* v = impl_->Find(key, ns);
-  const auto* i = v ? std::get_if<int32_t>(v) : nullptr;
+  const auto* i = impl_->FindAs<int32_t>(key, ns);
   return i ? *i : def;
 }
 
 float Prefs::GetFloat(std::string_view key, float def, std::string_view ns) const {
-  const PrefValue* v = impl_->Find(key, ns);
-  const auto* f = v ? std::get_if<float>(v) : nullptr;
+  const auto* f = impl_->FindAs<float>(key, ns);
   return f ? *f : def;
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view def, std::string_view ns) const {
-  const PrefValue* v = impl_->Find(key, ns);
-  const auto* s = v ? std::get_if<std::string>(v) : nullptr;
+  const auto* s = impl_->FindAs<std::string>(key, ns);
   return s ? *s : std::string(def);
 }
 

@@ -2,7 +2,8 @@
 // namespaces ("" is the game's own settings). Backed by one SQLite file in WAL mode; every
 // change is written through as its own committed statement, reads come from memory.
 // Limits: single-threaded (main thread only, no locking); a committed change survives a
-// process crash but not necessarily a power cut (synchronous=NORMAL).
+// process crash, and a power cut once the log has been synced (at Save, closing, or a fold of a
+// long log; synchronous=NORMAL): a cut loses at most the changes since then.
 #pragma once
 
 #include <cstdint>

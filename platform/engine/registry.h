@@ -66,6 +66,10 @@ class TypeBuilder {
   // A field of T or of one of its bases.
   template <class F, class C>
   TypeBuilder& Field(std::string name, F C::*member);
+  // A string field holding the resource path of a template the component places at run time, so
+  // that the content check can follow it (a template placing itself would never end).
+  template <class C>
+  TypeBuilder& TemplatePathField(std::string name, std::string C::*member);
   // A method content may call by name; R is ignored.
   template <class R, class C>
   TypeBuilder& Method(std::string name, R (C::*method)());
@@ -141,6 +145,20 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, F C::*member) {
   if constexpr (RemapsRefs<F>)
     field.remap = [member](void* target, const CloneMap& map) { RemapRefs(static_cast<T*>(target)->*member, map); };
   info_.fields.push_back(std::move(field));
+  return *this;
+}
+
+template <class T>
+template <class C>
+TypeBuilder<T>& TypeBuilder<T>::TemplatePathField(std::string name, std::string C::*member) {
+  Field(std::move(name), member);
+  FieldInfo& field = info_.fields.back();
+  field.read = [member](void* target, const Json& value, ReadContext& ctx) {
+    std::string& path = static_cast<T*>(target)->*member;
+    if (!FieldCodec<std::string>::Read(value, path, ctx)) return false;
+    if (ctx.template_named && !path.empty()) ctx.template_named(path, ctx);
+    return true;
+  };
   return *this;
 }
 

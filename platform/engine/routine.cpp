@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/block_pool.h"
+#include "platform/engine/component.h"
 #include "platform/engine/in_place_list.h"
 #include "platform/engine/log.h"
 #include "platform/engine/routine_scheduler.h"
@@ -181,7 +182,10 @@ void RoutineScheduler::Resume(Entry& e) {
   if (e.stopped || e.running || e.handle.done()) return;
   e.running = true;
   e.handle.promise().wait = Routine::Wait::None;
+  const int outer_depth = hook_depth_;
+  hook_depth_ = e.owner ? e.owner->placing_depth_ : outer_depth;
   e.handle.resume();
+  hook_depth_ = outer_depth;
   e.running = false;
   if (e.handle.done() && !e.stopped) {
     SetStopped(e);

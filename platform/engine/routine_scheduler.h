@@ -15,7 +15,8 @@ struct Time;
 
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(const Time& time) : time_(time) {}
+  // `hook_depth` receives the placing depth of each resumed routine's owner while it runs.
+  RoutineScheduler(const Time& time, int& hook_depth) : time_(time), hook_depth_(hook_depth) {}
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -58,6 +59,7 @@ class RoutineScheduler {
   void Sweep();
 
   const Time& time_;
+  int& hook_depth_;
   uint64_t next_id_ = 1;
   std::vector<std::unique_ptr<Entry>> entries_;  // start order
   std::unordered_map<uint64_t, Entry*, std::hash<uint64_t>, std::equal_to<uint64_t>,

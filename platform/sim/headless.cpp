@@ -92,8 +92,9 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
     }
     script = std::move(*loaded);
   }
-  if (!(options.dt > 0) || options.dt > 1.0) {
-    err << "donut-sim: --dt must be above 0 and at most 1 second\n";
+  if (!(options.dt >= kMinFrameSeconds) || options.dt > 1.0 ||
+      !(options.seconds.value_or(0) >= 0 && options.seconds.value_or(0) <= kMaxRunSeconds)) {
+    err << "donut-sim: --dt must be from 0.0001 to 1 second and --seconds from 0 to 1000000\n";
     return 2;
   }
   std::unique_ptr<InputDriver> bot;
@@ -107,7 +108,9 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
   }
 
   const std::filesystem::path remote_file = RemoteServerFile(options.content_dir, options.remote);
-  if (options.remote != "default" && !std::filesystem::exists(remote_file)) {
+  // Checked by name, as --profile is: "../" in it would read a file outside the content folder.
+  if (!engine::IsContentFileName(options.remote) ||
+      (options.remote != "default" && !std::filesystem::exists(remote_file))) {
     err << "donut-sim: --remote: no remote configuration " << remote_file.string() << " ("
         << NamesIn(options.content_dir / "remote") << "); use --remote NAME with one of them\n";
     return 2;
@@ -215,6 +218,12 @@ int PrintPrefs(const std::filesystem::path& data_dir, std::ostream& out, std::os
   std::error_code ec;
   if (std::filesystem::exists(data_dir, ec) && !std::filesystem::is_directory(data_dir, ec)) {
     err << "donut-sim: --data " << data_dir.string() << " is not a folder; use --data DIR with an install's folder\n";
+    return 1;
+  }
+  if (!std::filesystem::exists(data_dir, ec)) {
+    // Printing {} would pass a mistyped folder off as an install with nothing stored.
+    err << "donut-sim: --data " << data_dir.string()
+        << " does not exist; use --data DIR with an install's folder (a run creates one)\n";
     return 1;
   }
   if (!std::filesystem::exists(file, ec)) {

@@ -166,8 +166,9 @@ std::optional<Script> ParseScript(const std::string& text, const ScriptActions& 
   for (const json& s : doc["steps"]) {
     const std::string where = "step " + std::to_string(index++);
     if (!s.is_object()) return fail(where + ": a step is an object");
-    if (!s.contains("at") || !s["at"].is_number() || !std::isfinite(s["at"].get<double>()) || s["at"].get<double>() < 0)
-      return fail(where + ": \"at\" must be a number of seconds, not negative");
+    if (!s.contains("at") || !s["at"].is_number() || !std::isfinite(s["at"].get<double>()) ||
+        s["at"].get<double>() < 0 || s["at"].get<double>() > kMaxRunSeconds)
+      return fail(where + ": \"at\" must be a number of seconds from 0 to 1000000");
     std::string action;
     for (const auto& [key, v] : s.items()) {
       if (key == "at" || key == "x" || key == "y") continue;

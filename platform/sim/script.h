@@ -18,6 +18,11 @@ class Engine;
 
 namespace sim {
 
+// The longest run (about 11.5 days of game time) and the shortest frame time a run takes. Past
+// them a run's frame count would overflow, or the run would not end on any machine.
+inline constexpr double kMaxRunSeconds = 1e6;
+inline constexpr double kMinFrameSeconds = 1e-4;
+
 struct ScriptStep {
   double at = 0;
   std::string action;

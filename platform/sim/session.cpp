@@ -123,9 +123,17 @@ Session::~Session() {
 }
 
 bool Session::Start(std::string* error) {
-  if (engine_->LoadSceneNow(0, nullptr)) return true;
-  if (error) *error = SceneProblem(content_->Root());
-  return false;
+  if (!engine_->LoadSceneNow(0, nullptr)) {
+    if (error) *error = SceneProblem(content_->Root());
+    return false;
+  }
+  return !ContentFaulted(error);
+}
+
+bool Session::ContentFaulted(std::string* error) const {
+  if (engine_->ContentFault().empty()) return false;
+  if (error) *error = engine_->ContentFault() + "; " + CheckAdvice(content_->Root());
+  return true;
 }
 
 bool Session::Frame(float dt, std::string* error) {
@@ -133,6 +141,7 @@ bool Session::Frame(float dt, std::string* error) {
   EventLog::Instance().SampleClock();
   // The stand-ins answer at this point of every frame, in either front end.
   PumpStandIns(*engine_);
+  if (ContentFaulted(error)) return false;
   if (engine_->LastSceneError().empty()) return true;
   if (error) *error = SceneProblem(content_->Root());
   return false;

@@ -80,11 +80,14 @@ class Session {
   // Loads scene 0 now; false with the message when it cannot be built.
   bool Start(std::string* error);
   // One engine frame of dt unscaled seconds, then the event log's clock sample for lines written
-  // by SDK threads. False with the message when a scene load at the end of the frame failed.
+  // by SDK threads. False with the message when a scene load at the end of the frame failed, or
+  // the engine found a content fault (a level that does not load, placings past their bounds).
   bool Frame(float dt, std::string* error);
 
  private:
   Session() = default;
+  // True, with the message, once the engine has reported a content fault.
+  bool ContentFaulted(std::string* error) const;
 
   std::optional<engine::DeviceProfile> profile_;
   std::unique_ptr<engine::Prefs> prefs_;

@@ -3,6 +3,8 @@
 // session driven through the window's input and recorded replays headless to the same progress.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -258,6 +260,24 @@ TEST_F(DesktopWindow, ScreenshotShowsTheRoadADonutAndTheMainMenu) {
     }
   EXPECT_GT(white, 300) << "white title pixels in (" << expected.title.min.x << ", " << expected.title.min.y
                         << ")-(" << expected.title.max.x << ", " << expected.title.max.y << ")";
+}
+
+// A damaged track stops the game, not the window: the message is printed and stays on screen
+// (the screenshot is taken while it shows), and the session ends with exit 1.
+TEST_F(DesktopWindow, ADamagedTrackStopsTheGameWithItsMessageOnScreen) {
+  ASSERT_TRUE(testing_support::AcceptedInstall(Path("data")));
+  std::filesystem::copy(std::filesystem::path(DONUT_SOURCE_DIR) / "content", dir_.Path() / "content",
+                        std::filesystem::copy_options::recursive);
+  dir_.Write("content/levels/L1.json", std::string("{\"object\": {\"name\": \"\xff\0\"}}", 26));
+  const auto r = desktop_test::RunDonut("--data " + Path("data") + " --content " + Path("content") +
+                                            " --screenshot " + Path("shot.png") + " --after " + std::to_string(kAfter),
+                                        dir_.Path());
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("donut: level"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("levels/L1"), std::string::npos) << r.err;
+  std::string error;
+  const std::optional<engine::Texture> shot = engine::LoadPng(dir_.Path() / "shot.png", &error);
+  ASSERT_TRUE(shot) << "the window stayed up to show the message: " << error;
 }
 
 // The stored progress and the analytics a session leaves in its data folder.

@@ -4,6 +4,7 @@
 // game scene in-process to check its catalogue of twenty levels and their tracks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -109,6 +110,23 @@ TEST_F(GameInDonutSim, TheBackKeyQuitsCleanlyWithTheSettingsIntact) {
   EXPECT_TRUE(prefs->HasKey("ExitMonth")) << "leaving the game scene records the exit";
   EXPECT_TRUE(prefs->HasKey("ExitMinute"));
   EXPECT_EQ(GameDataEvents(), std::vector<std::string>{R"({"LVL_1":"Start"})"});
+}
+
+// A damaged first track ends the run at once with exit 1 and the file named, where the runner
+// once ran on without a track until --seconds ran out, and the run said success.
+TEST_F(GameInDonutSim, ADamagedTrackEndsTheRunWithExitOneAndNamesIt) {
+  const std::filesystem::path content = dir_.Path() / "content";
+  std::filesystem::copy(std::filesystem::path(DONUT_SOURCE_DIR) / "content", content,
+                        std::filesystem::copy_options::recursive);
+  dir_.Write("content/levels/L1.json", R"({"object": {"name": "Track", "position": [1e400, 0, 0]}})");
+  const std::string script = Script("touch.json", kOneTouch);
+  const SimResult r =
+      Run("run --data " + Data().string() + " --content " + content.string() + " --script " + script + " --seconds 60");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("donut-sim: level"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("levels/L1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("donut-sim check --content"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("(60 s)"), std::string::npos) << "stopped, not run to the end: " << r.out;
 }
 
 // The shipped content, loaded in-process: the splash hands over to the game scene, whose catalogue

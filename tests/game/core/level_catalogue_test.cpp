@@ -2,6 +2,8 @@
 // road look and the sky follow the level, and the authoring aids lay out gates and work out outlines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core_scene.h"
 #include "game/core/draw_gizmose.h"
 #include "game/core/multi_env.h"
@@ -41,12 +43,45 @@ TEST_F(LevelCatalogue, SpawningAgainReplacesTheTrack) {
   EXPECT_EQ(level.Xform().ChildCount(), 2u) << "the start marker and one track";
 }
 
-TEST_F(LevelCatalogue, AMissingTrackLeavesTheLevelWithoutOne) {
-  scene["objects"][1]["children"][0]["components"][0]["Path"] = "templates/levels/Nowhere";
+// Without its track the runner would run on for ever: a track that is missing or damaged in any
+// way is a content fault, which ends the run (donut-sim exits 1, the window shows it).
+struct TrackCase {
+  const char* name;
+  std::string text;  // empty: no file at all
+};
+
+class DamagedTrack : public CoreSceneTest, public testing::WithParamInterface<TrackCase> {};
+
+TEST_P(DamagedTrack, IsAContentFault) {
   Load();
+  std::filesystem::remove(dir_.Path() / "templates/levels/L0.json");
+  if (!GetParam().text.empty()) dir_.Write("templates/levels/L0.json", GetParam().text);
   Frames(3);
   EXPECT_FALSE(Level(0).obj);
   EXPECT_TRUE(Level(0).Owner().ActiveSelf());
+  EXPECT_NE(engine.ContentFault().find("level L0"), std::string::npos) << engine.ContentFault();
+  EXPECT_NE(engine.ContentFault().find("templates/levels/L0"), std::string::npos) << engine.ContentFault();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, DamagedTrack,
+    testing::Values(
+        TrackCase{"missing", ""},
+        TrackCase{"number_too_large", R"({"object": {"name": "T", "position": [1e400, 0, 0]}})"},
+        TrackCase{"nested_deep", std::string(100000, '[') + std::string(100000, ']')},
+        TrackCase{"nul_byte", std::string("{\"object\": {\"name\": \"T\0\"}}", 26)},
+        TrackCase{"not_utf8", "{\"object\": {\"name\": \"\xff\xfe\"}}"},
+        TrackCase{"wrong_types", R"({"object": {"name": "T", "children": 3}})"},
+        TrackCase{"wrong_field_type", R"({"object": {"name": "T", "components": [{"type": "BoxCollider", "size": "big"}]}})"},
+        TrackCase{"not_a_template", "[]"},
+        TrackCase{"cut_short", R"({"object": {"name": "T", "chi)"}),
+    [](const testing::TestParamInfo<TrackCase>& p) { return std::string(p.param.name); });
+
+TEST_F(LevelCatalogue, AGoodTrackIsNoContentFault) {
+  Load();
+  Frames(3);
+  EXPECT_TRUE(Level(0).obj);
+  EXPECT_TRUE(engine.ContentFault().empty()) << engine.ContentFault();
 }
 
 TEST_F(LevelCatalogue, TheRoadTakesTheLevelsTextureAndEdgeColour) {

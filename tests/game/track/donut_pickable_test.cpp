@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "game/economy/cash_anim.h"
 #include "game/runner/donut_reference.h"
 #include "tests/game/track/track_scene.h"
 
@@ -267,6 +268,48 @@ TEST_F(TrackSceneTest, ARewardedUnicornAsksForOneAdForTheWholeLineAndPaysOnTheRe
   Seconds(0.4f);
   for (DonutProperties* d : all) EXPECT_TRUE(Shows(*d, &DT::Unicorn, G));
 }
+
+// Two donuts can enter a whole-line machine that stays on the track in one physics step, before
+// its switched-off collider takes effect: the machine still works once, rewarded or not: one video
+// asked for, one cash label per donut of the line.
+class WholeLineInOneStep : public TrackSceneTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(WholeLineInOneStep, WorksOnceForTheLine) {
+  const bool rewarded = GetParam();
+  Place("templates/machines/unicorn", "Unicorn", 0, 40);  // out of the line's reach: entered by hand
+  Place("templates/economy/cash_labels", "Cash", 0, 0);
+  Load();
+  AddAds(true);
+  Join(2);
+  std::vector<DonutProperties*> all = Followers();
+  all.push_back(&Main());
+  for (DonutProperties* d : all) Prepare(*d, Stage::Fried);
+  auto& machine = *Object("Unicorn/Good").GetComponent<DonutPickable>();
+  machine.isRewarded = rewarded;
+  ASSERT_FALSE(machine.canDestroy) << "the machine stays on the track";
+  Seconds(0.1f);
+  // What the physics step does for two donuts inside at once: both enter before any call takes effect.
+  for (DonutProperties* d : {all[0], all[1]}) {
+    engine::Collider* shape = d->Owner().GetComponent<engine::Collider>();
+    ASSERT_NE(shape, nullptr);
+    machine.OnTriggerEnter(*shape);
+  }
+  if (rewarded) {
+    UntilAdAsked();
+    EXPECT_EQ(network_->Count("ShowRewardedAd"), 1);
+    hub_->InvokeReward();
+  }
+  Seconds(0.5f);
+  for (DonutProperties* d : all) EXPECT_TRUE(Shows(*d, &DT::Unicorn, G));
+  int labels = 0;
+  for (const auto& child : Object("Cash").Xform().Children())
+    labels += child->Owner().ActiveSelf() && child->Owner().GetComponent<CashAmount>() &&
+              child->Owner().GetComponent<CashAmount>()->txt->text == "$" + std::to_string(machine.cashAnimValue);
+  EXPECT_EQ(labels, static_cast<int>(all.size())) << "one cash label per donut, not one per entering donut";
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, WholeLineInOneStep, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Rewarded" : "Free"; });
 
 // ---- Presence of optional hurdles --------------------------------------------------------------
 

@@ -1,11 +1,10 @@
 // Only absolute http and https addresses reach the system's URL handler; every other text is
-// refused with a warning. Checked on the filter itself and through the two ways a player opens a
-// link: the cross-promotion badge and a link in a rich-text label.
+// refused with a warning. Checked through the two ways a player opens a link: the cross-promotion
+// badge and a link in a rich-text label (the filter's own table is in outward_address_test.cpp).
 #include <gtest/gtest.h>
 
 #include "game/ui/cross_prom.h"
 #include "game/ui/hyperlink_opener.h"
-#include "game/ui/web_link.h"
 #include "tests/game/ui/ui_scene.h"
 
 namespace game::ui_test {
@@ -15,42 +14,6 @@ struct AddressCase {
   const char* address;
   bool opens;
 };
-
-const AddressCase kAddresses[] = {
-    {"https://store.example/app?id=com.example.game", true},
-    {"http://example.com", true},
-    {"HTTPS://EXAMPLE.COM/Path", true},
-    {"https://example.com:8443/x#frag", true},
-    {"", false},
-    {"example.com", false},
-    {"/relative/path", false},
-    {"ftp://example.com/file", false},
-    {"file:///data/data/app/secret.xml", false},
-    {"javascript:alert(1)", false},
-    {"intent://scan/#Intent;scheme=zxing;end", false},
-    {"market://details?id=com.example", false},
-    {"content://contacts/people", false},
-    {"https://", false},
-    {"https:///path-without-host", false},
-    {"http:/example.com", false},
-    {"https://exa mple.com", false},
-    {"https://example.com/\nSet-Cookie", false},
-    {" https://example.com", false},
-    {"https://trusted.example@evil.example/", false},
-    {"httpsx://example.com", false},
-};
-
-class AddressFilter : public UiSceneTest, public testing::WithParamInterface<AddressCase> {};
-
-TEST_P(AddressFilter, OpensOnlyWebAddressesAndLogsTheRest) {
-  const AddressCase& c = GetParam();
-  EXPECT_EQ(IsWebAddress(c.address), c.opens);
-  EXPECT_EQ(OpenWebAddress(c.address, "test"), c.opens);
-  EXPECT_EQ(sim::OpenedUrls(), c.opens ? std::vector<std::string>{c.address} : std::vector<std::string>{});
-  EXPECT_EQ(LinesWith("ui", "refused"), c.opens ? 0 : 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Addresses, AddressFilter, testing::ValuesIn(kAddresses));
 
 // A badge and a label whose one link points at `address`.
 json LinkScene(const std::string& address) {
@@ -96,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, LinkClicks,
                          testing::Values(AddressCase{"https://store.example/puzzle", true},
                                          AddressCase{"http://example.com/terms", true},
                                          AddressCase{"javascript:alert(1)", false},
+                                         AddressCase{"https://example.com@evil.example/p", false},
                                          AddressCase{"file:///sdcard/x", false}));
 
 TEST_F(LinkLabel, AClickBesideTheLinkOrWhileDisabledOpensNothing) {

@@ -123,5 +123,19 @@ TEST_F(SplashTest, ThePolicyLinkReportsTheVisitAndOpensThePrivacyPage) {
   EXPECT_FALSE(NextLoaded());
 }
 
+TEST_F(SplashTest, ThePolicyLinkOpensNoAddressOtherThanAWebPage) {
+  LoadSplash();
+  Frames(1);
+  const char* addresses[] = {"file:///data/data/app/shared_prefs/x.xml", "https://policy.example@evil.example/p",
+                             "intent://settings#Intent;end"};
+  for (const char* address : addresses) {
+    hub_->PrivacyPolicy = address;
+    Click("Canvas/Policy/Visit");
+  }
+  EXPECT_TRUE(sim::OpenedUrls().empty());
+  EXPECT_EQ(LinesWith("monetization", "refused"), 3);
+  EXPECT_EQ(Events("Extras").size(), 3u) << "each visit is still reported";
+}
+
 }  // namespace
 }  // namespace game::ui_test

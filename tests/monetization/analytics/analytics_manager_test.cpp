@@ -1,7 +1,15 @@
 // Custom events and the remote-settings report, read back from the stand-ins' event log.
 #include "monetization/analytics/analytics_manager.h"
 
+#include <filesystem>
+
 #include "monetization/core/package_settings.h"
+#include "monetization/hub/ads_manager.h"
+#include "monetization/hub/hub_hooks.h"
+#include "monetization/register.h"
+#include "platform/engine/content_loader.h"
+#include "platform/engine/registry.h"
+#include "platform/register.h"
 #include "tests/monetization/monetization_test_support.h"
 
 namespace monetization::test {
@@ -73,10 +81,41 @@ TEST_F(AnalyticsManagerTest, EventNameIsTheTypeMemberName) {
   }
 }
 
-TEST_F(AnalyticsManagerTest, EventTokenIsSixLowercaseAlphanumerics) {
+// The keys are the app's, set in the shipped content (no build carries them): the hub's template
+// fills them in before anything reports, and every custom event carries the event token.
+TEST_F(AnalyticsManagerTest, TheShippedHubTemplateSetsTheServiceKeys) {
+  engine::ComponentRegistry registry;
+  platform::RegisterPlatformComponents(registry);
+  RegisterMonetizationComponents(registry);
+  engine::ContentLoader loader(std::filesystem::path(DONUT_SOURCE_DIR) / "content", registry);
+  std::string error;
+  ASSERT_TRUE(loader.Open(&error)) << error;
+  engine::Engine eng;
+  eng.SetContentSource(&loader);
+  ASSERT_TRUE(GetPackageSettings().adjust_event_token.empty()) << "nothing is built in";
+  engine::GameObject* root = eng.Instantiate("templates/monetization/ads_manager");
+  ASSERT_NE(root, nullptr);
   const std::string& token = GetPackageSettings().adjust_event_token;
-  ASSERT_EQ(token.size(), 6u);
+  EXPECT_EQ(token, "k3v9xq");
+  EXPECT_EQ(GetPackageSettings().appmetrica_api_key, "3f8c2a61-9d4e-4b7a-8e15-6c0d2b9a7f43");
+  ASSERT_NE(root->GetComponent<AdsManager>(), nullptr);
+  EXPECT_EQ(root->GetComponent<AdsManager>()->AdjustToken, "q4w8e2r6t1y9");
+  ASSERT_EQ(token.size(), 6u) << "six lowercase alphanumerics";
   for (char ch : token) EXPECT_TRUE((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) << token;
+
+  AnalyticsManager::ReportCustomEvent(AnalyticsType::GameData, {"LVL_1", "Complete"});
+  const auto adjust = sim::EventLog::Instance().Find("Adjust", "event");
+  ASSERT_EQ(adjust.size(), 1u);
+  EXPECT_EQ(adjust[0].Text("token"), "k3v9xq");
+  ResetHubHooks();
+}
+
+TEST_F(AnalyticsManagerTest, AKeyMissingFromContentIsLogged) {
+  eng_.CreateObject("Keys").AddComponent<PackageKeys>();
+  const auto lines = Lines("monetization");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].message.find("no AdjustEventToken"), std::string::npos) << lines[0].message;
+  EXPECT_NE(lines[1].message.find("no AppMetricaApiKey"), std::string::npos) << lines[1].message;
 }
 
 TEST_F(AnalyticsManagerTest, RemoteSettingsAreWrappedAsFetched) {

@@ -112,6 +112,29 @@ TEST_F(HubAdsTest, SecondInterstitialWaitsForTheRemoteDelayOfScaledTime) {
   EXPECT_EQ(max_->Count("ShowInterstitial"), 3);
 }
 
+// The delay is a strict wait: at exactly NextInterstitialDelay after the last one the next is still
+// refused, one frame later it is allowed. Frames of 1/8 s from a whole second keep the clock exact.
+TEST_F(HubAdsTest, AnInterstitialAtExactlyTheDelayIsRefusedAndOneFrameLaterAllowed) {
+  AdsRemoteSettings s;
+  s.NextInterstitialDelay = 10;
+  AdsManager::SetRemoteSettings(s);
+  max_->interstitial_ready = true;
+  constexpr float kEighth = 0.125f;
+  eng_.GetTime().time = 1;  // a whole second: every time below is exact, in the timer's float too
+  hub_->ShowInterstitial("first", false);
+  ASSERT_EQ(max_->Count("ShowInterstitial"), 1);
+  const double shown_at = eng_.GetTime().time;
+  while (eng_.GetTime().time < shown_at + 10) eng_.Frame(kEighth);
+  ASSERT_EQ(eng_.GetTime().time, shown_at + 10);
+  EXPECT_FALSE(hub_->HasInterstitial());
+  hub_->ShowInterstitial("at the delay", false);
+  EXPECT_EQ(max_->Count("ShowInterstitial"), 1);
+  eng_.Frame(kEighth);
+  EXPECT_TRUE(hub_->HasInterstitial());
+  hub_->ShowInterstitial("a frame later", false);
+  EXPECT_EQ(max_->Count("ShowInterstitial"), 2);
+}
+
 TEST_F(HubAdsTest, AvailabilityChecksNeverStartALoad) {
   EXPECT_FALSE(hub_->HasInterstitial());
   EXPECT_FALSE(hub_->HasRewarded());

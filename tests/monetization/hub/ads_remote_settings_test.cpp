@@ -44,6 +44,11 @@ TEST(AdsRemoteSettingsTest, ReadingKeepsTheDefaultsForWhatItCannotUse) {
       {R"({"NextInterstitialDelay": 3})", 3, true, "", true},
       {R"({"NextInterstitialDelay": "3", "UseAdmobSDK": 0})", 10, true, "", true},
       {R"({"NextInterstitialDelay": 3000000000})", 10, true, "", true},
+      // The ends of a 32-bit integer, and one past each.
+      {R"({"NextInterstitialDelay": 2147483647})", 2147483647, true, "", true},
+      {R"({"NextInterstitialDelay": 2147483648})", 10, true, "", true},
+      {R"({"NextInterstitialDelay": -2147483648})", -2147483647 - 1, true, "", true},
+      {R"({"NextInterstitialDelay": -2147483649})", 10, true, "", true},
       {R"({"NextInterstitialDelay": 2.5})", 10, true, "", true},
       {R"({"UseAdmobSDK": false, "Unknown": 1, "LvlDif": "2231"})", 10, false, "2231", true},
       {R"({"LvlDif": null})", 10, true, "", true},

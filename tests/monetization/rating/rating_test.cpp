@@ -121,6 +121,37 @@ TEST_F(RatingTest, ReviewFailuresFallBackToTheStoreListingOnce) {
   }
 }
 
+// The listing address is built from the device's app identifier: one that is not a package name
+// (a line break, an '@' that would move the host, a path) opens nothing.
+TEST_F(RatingTest, TheStoreListingOpensOnlyForAPackageNameIdentifier) {
+  const struct {
+    const char* id;
+    bool opens;
+  } cases[] = {
+      {"com.example.donutrunner", true},
+      {"com.example.donutrunner\r\nX-Injected: 1", false},
+      {"com.example\n", false},
+      {"x@evil.example", false},
+      {"com.example/../../login", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    Store().DeleteAll();
+    sim::ResetStoreReviewSim();
+    sim::ClearOpenedUrls();
+    sim::SetReviewRequestFails(true);
+    eng_.GetDevice().app_identifier = c.id;
+    FakeRating& rating = MakeRating();
+    rating.Rate(5);
+    rating.SubmitRating();
+    for (int i = 0; i < 3; ++i) eng_.Frame(kDt);
+    EXPECT_EQ(sim::OpenedUrls().size(), c.opens ? 1u : 0u);
+    if (c.opens) { EXPECT_EQ(sim::OpenedUrls()[0], kListing); }
+    Drop();
+  }
+}
+
 TEST_F(RatingTest, SecondLaunchAsksForANewTicket) {
   MakeRating();
   AppRating* review = AppRating::instance();

@@ -1,7 +1,11 @@
 // The privacy-policy link (web addresses only) and the one-event-system guard.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "monetization/connectivity/startup_fixture.h"
+#include "monetization/debug/test_ads.h"
 #include "monetization/splash/event_system_enabler.h"
 #include "monetization/splash/privacy_policy_btn.h"
 #include "platform/engine/event_system.h"
@@ -11,7 +15,8 @@ namespace {
 
 using PolicyLinkTest = StartupTest;
 
-TEST_F(PolicyLinkTest, OnlyWebAddressesAreOpened) {
+// Every way into the privacy page ends at the hub, which holds the one address check.
+TEST_F(PolicyLinkTest, OnlyWebAddressesAreOpenedWhicheverWayThePageIsAskedFor) {
   const struct {
     const char* address;
     bool opened;
@@ -25,17 +30,28 @@ TEST_F(PolicyLinkTest, OnlyWebAddressesAreOpened) {
       {"https://", false},
       {"https:///path", false},
       {"https://exa mple.com", false},
+      {"https://example.com@evil.example/p", false},
       {"example.com/privacy", false},
   };
   MakeHub();
   PrivacyPolicyBtn& button = eng_.CreateObject("Link").AddComponent<PrivacyPolicyBtn>();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.address);
-    sim::ClearOpenedUrls();
-    EXPECT_EQ(IsWebAddress(c.address), c.opened);
-    hub_->PrivacyPolicy = c.address;
-    button.VisitWebsite();
-    EXPECT_EQ(sim::OpenedUrls().size(), c.opened ? 1u : 0u);
+  TestAds& test_ads = eng_.CreateObject("Tests").AddComponent<TestAds>();
+  const struct {
+    const char* name;
+    std::function<void()> visit;
+  } callers[] = {
+      {"policy button", [&] { button.VisitWebsite(); }},
+      {"hub", [&] { hub_->VisitPrivacyPolicy(); }},
+      {"test scene", [&] { test_ads.ShowPrivacyPolicy(); }},
+  };
+  for (const auto& caller : callers) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(caller.name) + ": " + c.address);
+      sim::ClearOpenedUrls();
+      hub_->PrivacyPolicy = c.address;
+      caller.visit();
+      EXPECT_EQ(sim::OpenedUrls().size(), c.opened ? 1u : 0u);
+    }
   }
 }
 

@@ -212,26 +212,46 @@ TEST_F(PhysicsTest, TriggerCallsReachADisabledComponent) {
   ExpectOnePassage(log_now, "Car", "Wall");
 }
 
+// Either collider of a touching pair switched off ends the contact silently: the first-made one
+// (the wall's) as well as the later one. Switched on again inside, it enters afresh.
 TEST_F(PhysicsTest, AColliderSwitchedOffOrDestroyedMidContactLeavesWithoutAnExit) {
+  for (const bool wall_side : {false, true}) {
+    SCOPED_TRACE(wall_side ? "the first-made collider (the wall's) switched off" : "the mover's switched off");
+    GameObject& wall = engine.CreateObject("Wall");
+    AddRecorder(wall);
+    Collider& wall_shape = AddShape(wall, true, false);
+    GameObject& mover = engine.CreateObject("Mover");
+    AddRecorder(mover);
+    AddKinematicBody(mover);
+    Collider& mover_shape = AddShape(mover, false, true);
+    Collider& shape = wall_side ? wall_shape : mover_shape;
+    Pass(mover, -3, 0);
+    EXPECT_EQ(physics().ContactCount(), 1u);
+    Take();
+    shape.SetEnabled(false);
+    engine.Frame(kStep);
+    EXPECT_EQ(physics().ContactCount(), 0u);
+    EXPECT_EQ(Matching(Take(), "OnTriggerExit"), Log{}) << "no exit on either side";
+    shape.SetEnabled(true);  // still inside: a fresh enter
+    Pass(mover, 0, 3);
+    const Log log_now = Take();
+    EXPECT_EQ(Matching(log_now, "Mover.OnTriggerEnter").size(), 1u);
+    EXPECT_EQ(Matching(log_now, "Wall.OnTriggerEnter").size(), 1u);
+    EXPECT_EQ(Matching(log_now, "Mover.OnTriggerExit").size(), 1u);
+    EXPECT_EQ(Matching(log_now, "Wall.OnTriggerExit").size(), 1u);
+    engine.Destroy(wall);
+    engine.Destroy(mover);
+    engine.Frame(kStep);
+    Take();
+  }
+
   GameObject& wall = engine.CreateObject("Wall");
   AddRecorder(wall);
   AddShape(wall, true, false);
   GameObject& mover = engine.CreateObject("Mover");
   AddRecorder(mover);
   AddKinematicBody(mover);
-  Collider& shape = AddShape(mover, false, true);
-  Pass(mover, -3, 0);
-  EXPECT_EQ(physics().ContactCount(), 1u);
-  shape.SetEnabled(false);
-  engine.Frame(kStep);
-  EXPECT_EQ(physics().ContactCount(), 0u);
-  shape.SetEnabled(true);  // still inside: a fresh enter
-  Pass(mover, 0, 3);
-  const Log log_now = Take();
-  EXPECT_EQ(Matching(log_now, "Mover.OnTriggerEnter").size(), 2u);
-  EXPECT_EQ(Matching(log_now, "Mover.OnTriggerExit").size(), 1u);
-  EXPECT_EQ(Matching(log_now, "Wall.OnTriggerExit").size(), 1u);
-
+  AddShape(mover, false, true);
   Pass(mover, -3, 0);
   Take();
   engine.Destroy(wall);

@@ -3,6 +3,7 @@
 // damaged files, and failed writes leaving memory and disk in agreement.
 // Relies on POSIX fork/pipe/kill and on raw SQLite connections to build and inspect files.
 #include "platform/engine/prefs.h"
+#include "platform/engine/log.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>    // kill, SIGKILL
@@ -173,6 +174,32 @@ TEST_P(PrefsBehaviour, ReadsReturnTheStoredValueOnlyForItsOwnTypeAndTheDefaultOt
     }
     EXPECT_EQ(prefs_->HasKey("k"), c.stored.has_value());
   }
+}
+
+// Progress stored under the wrong type (cash as text) reads as the default; that must not pass
+// unnoticed, yet a value read every frame must not flood the log.
+TEST_P(PrefsBehaviour, AReadOfAnotherTypeIsLoggedOnceNamingTheKey) {
+  std::vector<std::string> warnings;
+  engine::LogHook previous = engine::SetLogHook([&](engine::LogLevel level, std::string_view channel,
+                                                    std::string_view message) {
+    if (level >= engine::LogLevel::Warning && channel == "prefs") warnings.emplace_back(message);
+  });
+  ASSERT_TRUE(prefs_->SetString("Coins", "250"));
+  ASSERT_TRUE(prefs_->SetInt("Level", 3, "other"));
+  ASSERT_TRUE(prefs_->SetInt("Sound", 1));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(prefs_->GetInt("Coins", 0), 0);
+    EXPECT_EQ(prefs_->GetFloat("Coins", 0.f), 0.f);
+    EXPECT_EQ(prefs_->GetString("Level", "", "other"), "");
+    EXPECT_EQ(prefs_->GetInt("Sound", 0), 1);
+    EXPECT_EQ(prefs_->GetInt("Absent", 4), 4);
+  }
+  engine::SetLogHook(previous);
+  ASSERT_EQ(warnings.size(), 2u) << "one per key, none for a matching or absent one";
+  EXPECT_NE(warnings[0].find("'Coins' holds a string, read as an int"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("'Level' in namespace 'other' holds an int, read as a string"), std::string::npos)
+      << warnings[1];
+  EXPECT_EQ(prefs_->GetString("Coins"), "250") << "reading changes nothing";
 }
 
 TEST_P(PrefsBehaviour, SettingAnotherTypeReplacesTheValue) {
@@ -525,12 +552,39 @@ const CorruptCase kCorruptCases[] = {
        raw.Exec("PRAGMA journal_mode = DELETE; INSERT INTO prefs VALUES('ns', 'big', 4294967296)");
      },
      "in namespace 'ns' holds an integer out of 32-bit range"},
+    {"IntegerOnePastTheTopOf32Bits",
+     [](const fs::path& f) {
+       WriteValidStore(f);
+       RawDb raw(f);
+       raw.Exec("PRAGMA journal_mode = DELETE; INSERT INTO prefs VALUES('', 'big', 2147483648)");
+     },
+     "key 'big' holds an integer out of 32-bit range"},
+    {"IntegerOnePastTheBottomOf32Bits",
+     [](const fs::path& f) {
+       WriteValidStore(f);
+       RawDb raw(f);
+       raw.Exec("PRAGMA journal_mode = DELETE; INSERT INTO prefs VALUES('', 'low', -2147483649)");
+     },
+     "key 'low' holds an integer out of 32-bit range"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrefsCorruptFile, testing::ValuesIn(kCorruptCases),
                          [](const testing::TestParamInfo<CorruptCase>& case_info) {
                            return case_info.param.name;
                          });
+
+// The ends of the 32-bit range are values like any other.
+TEST_F(PrefsFile, IntegersAtTheEndsOf32BitsOpenAndReadBack) {
+  WriteValidStore(File());
+  {
+    RawDb raw(File());
+    raw.Exec("PRAGMA journal_mode = DELETE; INSERT INTO prefs VALUES('', 'top', 2147483647), ('', 'bottom', -2147483648)");
+  }
+  auto prefs = OpenOrFail(File());
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(prefs->GetInt("top"), 2147483647);
+  EXPECT_EQ(prefs->GetInt("bottom"), -2147483647 - 1);
+}
 
 // ---- Writes that fail at run time ----
 

@@ -34,6 +34,7 @@ enum class Prep {
   kBadProfile,      // {content}'s default device profile has an unknown key
   kBadScriptJson,   // {dir}/script.json is not JSON
   kBadScriptStep,   // {dir}/script.json has a step with an unknown action
+  kFarScriptStep,   // {dir}/script.json has a step at 1e308 s
 };
 
 struct ErrorCase {
@@ -60,10 +61,15 @@ const ErrorCase kCases[] = {
     {"run --data ''", Prep::kNone, 2, "--data is empty", "use --data DIR"},
     {"run --data {data} --seed x", Prep::kNone, 2, "--seed takes a whole number, not \"x\"", "write it as --seed 7"},
     {"run --data {data} --seed -3", Prep::kNone, 2, "--seed takes a whole number, not \"-3\"", "write it as --seed 7"},
-    {"run --data {data} --seconds -1", Prep::kNone, 2, "--seconds takes a number of seconds, 0 or more, not \"-1\"", "write it as --seconds 30"},
+    {"run --data {data} --seconds -1", Prep::kNone, 2, "--seconds takes a number of seconds from 0 to 1000000, not \"-1\"", "write it as --seconds 30"},
+    // Lengths whose frame count would overflow: once read as 0 frames and success.
+    {"run --data {data} --seconds 1e300", Prep::kNone, 2, "--seconds takes a number of seconds from 0 to 1000000, not \"1e300\"", "write it as --seconds 30"},
+    {"run --data {data} --seconds 1000001", Prep::kNone, 2, "not \"1000001\"", "write it as --seconds 30"},
+    {"run --data {data} --dt 1e-300", Prep::kNone, 2, "--dt takes a frame time from 0.0001 to 1 second, not \"1e-300\"", "write it as --dt 0.02"},
+    {"balance --players 1 --levels 1 --out {dir}/out --dt 0.00001", Prep::kNone, 2, "--dt takes a frame time from 0.0001", "write it as --dt 0.02"},
     {"run --data {data} --seconds nan", Prep::kNone, 2, "not \"nan\"", "write it as --seconds 30"},
-    {"run --data {data} --dt 0", Prep::kNone, 2, "--dt takes a frame time above 0", "write it as --dt 0.02"},
-    {"run --data {data} --dt 2", Prep::kNone, 2, "at most 1 second, not \"2\"", "write it as --dt 0.02"},
+    {"run --data {data} --dt 0", Prep::kNone, 2, "--dt takes a frame time from 0.0001", "write it as --dt 0.02"},
+    {"run --data {data} --dt 2", Prep::kNone, 2, "to 1 second, not \"2\"", "write it as --dt 0.02"},
     {"run --data {data} --bot steady --skill 1.5", Prep::kNone, 2, "--skill takes a number from 0 to 1, not \"1.5\"", "write it as --skill 0.7"},
     {"run --data {data} --bot steady --levels many", Prep::kNone, 2, "--levels takes a whole number (at most 100000), not \"many\"", "write it as --levels 3"},
     {"run --data {data} --skill 0.5", Prep::kNone, 2, "--skill needs --bot NAME", "the bot that plays"},
@@ -73,6 +79,10 @@ const ErrorCase kCases[] = {
     {"run --data {data} --bot nobody", Prep::kNone, 2, "unknown bot \"nobody\"", "known bots:"},
     {"run --data {data} --profile nophone", Prep::kNone, 1, "no device profile \"nophone\"", "use --profile NAME"},
     {"run --data {data} --remote nothing", Prep::kNone, 2, "nothing.json", "use --remote NAME"},
+    // A name is a name, as for --profile: no climbing out of the content folder.
+    {"run --data {data} --remote ../../remote/default", Prep::kNone, 2, "no remote configuration", "use --remote NAME"},
+    {"run --data {data} --remote ../profiles/default", Prep::kNone, 2, "no remote configuration", "use --remote NAME"},
+    {"run --data {data} --profile ../remote/default", Prep::kNone, 1, "no device profile \"../remote/default\"", "use --profile NAME"},
     // Scripts.
     {"run --data {data} --script {dir}/missing.json", Prep::kNone, 2, "missing.json (no such file)",
      "use --script FILE"},
@@ -81,6 +91,8 @@ const ErrorCase kCases[] = {
      "a script is {\"steps\""},
     {"run --data {data} --script {dir}/script.json", Prep::kBadScriptStep, 2, "step 1: unknown action \"jump\"",
      "the actions are"},
+    {"run --data {data} --script {dir}/script.json", Prep::kFarScriptStep, 2,
+     "script.json: step 1: \"at\"", "a number of seconds from 0 to 1000000"},
     // The content (found on disk: exit 1).
     {"run --data {data} --content {dir}/nowhere", Prep::kNone, 1, "content folder", "use --content DIR"},
     {"run --data {data} --content {content}", Prep::kNoBuildJson, 1, "build.json", "donut-sim check --content", 2},
@@ -95,6 +107,7 @@ const ErrorCase kCases[] = {
     {"run --data {dir}/afile/data", Prep::kRegularFile, 1, "cannot create the data folder", "use --data DIR"},
     {"run --data {dir}/afile", Prep::kRegularFile, 1, "cannot create the data folder", "use --data DIR"},
     {"prefs --data {dir}/afile", Prep::kRegularFile, 1, "is not a folder", "use --data DIR"},
+    {"prefs --data {dir}/missing", Prep::kNone, 1, "missing does not exist", "use --data DIR"},
     {"run --data {data}", Prep::kLogIsFolder, 1, "log.txt", "use --data DIR"},
     {"run --data {data}", Prep::kPrefsIsFolder, 1, "prefs.db", "move the damaged file away"},
     {"run --data {data}", Prep::kRandomPrefs, 1, "prefs.db", "move the damaged file away"},
@@ -176,6 +189,9 @@ class UserErrors : public ::testing::Test {
       case Prep::kBadScriptJson: dir_.Write("script.json", R"({"steps": [{"at": 1,)"); break;
       case Prep::kBadScriptStep:
         dir_.Write("script.json", R"({"steps": [{"at": 0, "key": "escape"}, {"at": 1, "jump": true}]})");
+        break;
+      case Prep::kFarScriptStep:
+        dir_.Write("script.json", R"({"steps": [{"at": 0, "key": "escape"}, {"at": 1e308, "key": "escape"}]})");
         break;
     }
   }
