@@ -18,7 +18,11 @@ void RegisterResultComponents(engine::ComponentRegistry& r) {
       .Field("MultiBtn", &MultiReward::MultiBtn)
       .Field("NormalBtn", &MultiReward::NormalBtn)
       .Field("MultipleText", &MultiReward::MultipleText)
-      .Field("coinsGen", &MultiReward::coinsGen);
+      .Field("coinsGen", &MultiReward::coinsGen)
+      .Field("MultiLabel", &MultiReward::MultiLabel)
+      .Field("MultiCaption", &MultiReward::MultiCaption)
+      .Field("NormalLabel", &MultiReward::NormalLabel)
+      .Field("NormalCaption", &MultiReward::NormalCaption);
 
   r.Component<MultiRewardOnVideo>("MultiRewardOnVideo")
       .Method("OnPressWatchVideo", &MultiRewardOnVideo::OnPressWatchVideo)
@@ -38,7 +42,9 @@ void RegisterResultComponents(engine::ComponentRegistry& r) {
       .Field("isCakereward", &MultiRewardOnVideo::isCakereward)
       .Field("card1", &MultiRewardOnVideo::card1)
       .Field("card2", &MultiRewardOnVideo::card2)
-      .Field("card3", &MultiRewardOnVideo::card3);
+      .Field("card3", &MultiRewardOnVideo::card3)
+      .Field("MultiLabel", &MultiRewardOnVideo::MultiLabel)
+      .Field("MultiCaption", &MultiRewardOnVideo::MultiCaption);
 
   r.Component<FailScreen>("FailScreen")
       .Method("Skip", &FailScreen::Skip)
