@@ -57,7 +57,7 @@ void RegisterResultComponents(engine::ComponentRegistry& r) {
   r.Enum<fillBarType>("fillBarType", {{"CupCake", 0}, {"Donut", 1}, {"none", 2}});
   r.Struct<barFillingType>("barFillingType")
       .Field("Bar_Type", &barFillingType::Bar_Type)
-      .Field("Icon", &barFillingType::Icon)
+      .File("Icon", &barFillingType::Icon, engine::FileKind::Sprite)
       .Field("Obj", &barFillingType::Obj);
   r.Struct<NextUnlockAdapter>("NextUnlockAdapter")
       .Field("Bar_Type", &NextUnlockAdapter::Bar_Type)

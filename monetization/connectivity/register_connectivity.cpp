@@ -15,7 +15,7 @@ void RegisterConnectivityComponents(engine::ComponentRegistry& r) {
   r.Enum<PopupStatus>("PopupStatus", {{"OnUpdateLoop", 0}, {"OnDemand", 1}, {"OnSceneChange", 2}});
   r.Component<InternetPanelManager>("InternetPanelManager")
       .Field("Visibility", &InternetPanelManager::Visibility)
-      .Field("resourcePath", &InternetPanelManager::resourcePath);
+      .File("resourcePath", &InternetPanelManager::resourcePath, engine::FileKind::Resource);
   r.Component<NoInternetPanel>("NoInternetPanel")
       .Field("PauseTimeScale", &NoInternetPanel::PauseTimeScale)
       .Field("MuteAudioListner", &NoInternetPanel::MuteAudioListner)

@@ -15,7 +15,7 @@ namespace monetization {
 void RegisterSplashComponents(engine::ComponentRegistry& r) {
   r.Component<SplashManager>("SplashManager")
       .Field("Callback", &SplashManager::Callback)
-      .Field("resourcePath", &SplashManager::resourcePath);
+      .File("resourcePath", &SplashManager::resourcePath, engine::FileKind::Resource);
   r.Component<SplashPolicyPanel>("SplashPolicyPanel")
       .Field("m_AcceptBtn", &SplashPolicyPanel::m_AcceptBtn)
       .Field("m_PolicyBtn", &SplashPolicyPanel::m_PolicyBtn)

@@ -55,6 +55,10 @@ class ReadContext {
   std::vector<ContentError>* errors = nullptr;
   // Answers whether a template resource path exists (set by the loader).
   std::function<bool(std::string_view)> template_exists;
+  // Set by the content check only: whether a file (a path under the content folder, extension
+  // included) exists, and whether audio/clips.json names a clip. A run does not stop for either.
+  std::function<bool(std::string_view)> file_exists;
+  std::function<bool(std::string_view)> clip_exists;
 
   // Records an error at the current place; always returns false.
   bool Fail(const std::string& message);
