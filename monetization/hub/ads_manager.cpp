@@ -11,6 +11,7 @@
 #include "monetization/consent/admob_consent_controller.h"
 #include "monetization/core/ad_constants.h"
 #include "monetization/core/debug_ads.h"
+#include "monetization/core/package_settings.h"
 #include "monetization/hub/hub_hooks.h"
 #include "platform/adjust.h"
 #include "platform/android.h"
@@ -129,8 +130,22 @@ void AdsManager::OnConsentReceived(std::string message) {
   ThreadDispatcher::Enqueue([message = std::move(message)] {
     recevied.store(true);
     DebugAds::Log(DebugTag::Consent, message);
-    if (AdsManager* hub = Instance()) hub->InitializeMax();
+    if (AdsManager* hub = Instance()) {
+      hub->StartAttribution();
+      hub->InitializeMax();
+    }
   });
+}
+
+void AdsManager::StartAttribution() {
+  if (attribution_started_) return;
+  attribution_started_ = true;
+  adjust::Config config;
+  config.app_token = GetPackageSettings().adjust_app_token;
+  config.environment = environment == AdjustEnvironment::Production ? "production" : "sandbox";
+  config.log_level = AdConstants::UseLogs() ? "verbose" : "suppress";
+  adjust::Start(config);
+  SetAdjustCosent();
 }
 
 void AdsManager::InitializeMax() {

@@ -42,7 +42,8 @@ class AdsManager final : public engine::Component {
   engine::Ref<AdNetworkBase> Applovin;
   engine::Ref<engine::GameObject> InternetPanel;
   engine::Ref<engine::GameObject> AdmobConsent;
-  // Attribution, kept for its start (see SetAdjustCosent).
+  // Attribution: the editor's token field, not read; StartAttribution takes the app token from the
+  // package's settings, where every service key lives. The environment is this hub's.
   std::string AdjustToken;
   AdjustEnvironment environment = AdjustEnvironment::Sandbox;
   // AdMob ids. InitializeAdmob clears the unit ids of the formats AdMob does not serve.
@@ -100,6 +101,9 @@ class AdsManager final : public engine::Component {
   // The consent outcome (from the consent flow or the fallback), from any thread. Only the first
   // report handled on the main thread starts the networks.
   static void OnConsentReceived(std::string message);
+  // Once per hub, after consent: the attribution service with the package's app token and this
+  // hub's environment, then the consent state sent to it.
+  void StartAttribution();
   // Starts AdMob per the remote settings (normally scheduled by the MAX adapter).
   void InitializeAdmob();
 
@@ -192,6 +196,7 @@ class AdsManager final : public engine::Component {
   engine::Event<> reward_paid_;
   ThreadDispatcher Dispatcher;
   MethodInvoker invoker;
+  bool attribution_started_ = false;
 
   static inline engine::Ref<AdsManager> instance_;
   static inline std::optional<AdsRemoteSettings> m_Remote;
