@@ -93,7 +93,7 @@ void RegisterUiComponents(engine::ComponentRegistry& r) {
       .Field("m_VelocityY", &AutoMove::m_VelocityY)
       .Field("m_VelocityZ", &AutoMove::m_VelocityZ);
 
-  // For components of later parts that hold a step detector as an editor field.
+  // For components elsewhere in the game that hold a step detector as an editor field.
   r.Struct<ValueInterpolater>("ValueInterpolater")
       .Field("m_value", &ValueInterpolater::m_value)
       .Field("m_margin", &ValueInterpolater::m_margin);

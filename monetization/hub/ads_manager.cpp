@@ -8,6 +8,7 @@
 
 #include "monetization/analytics/analytics_manager.h"
 #include "monetization/analytics/firebase_analytics_x.h"
+#include "monetization/connectivity/mobile_toast.h"
 #include "monetization/consent/admob_consent_controller.h"
 #include "monetization/core/ad_constants.h"
 #include "monetization/core/debug_ads.h"
@@ -42,8 +43,6 @@ std::string& RegisteredDefaultText() {
   return text;
 }
 
-// Direct toasts until the package's toast wrapper exists; then these go through it.
-void Toast(std::string_view text, bool long_duration) { android::ShowToast(text, long_duration); }
 
 }  // namespace
 
@@ -314,7 +313,7 @@ void AdsManager::ShowInterstitial(std::string_view placementName, bool staticAd)
 
 bool AdsManager::ShowRewarded(std::function<void()> UserReward, std::string_view placementName) {
   if (!AdConstants::InternetAvailable()) {
-    Toast("Sorry, No Internet Connection!", /*long_duration=*/true);
+    MobileToast::Show("Sorry, No Internet Connection!", /*isLong=*/true);
     return false;
   }
   if (!ReadyForNextRewarded()) return false;
@@ -329,7 +328,7 @@ bool AdsManager::ShowRewarded(std::function<void()> UserReward, std::string_view
   else if (Admob && Admob->HasRewarded(true))
     network = Admob.Get();
   if (!network) {
-    Toast("Video Ad not Available!", /*long_duration=*/false);
+    MobileToast::Show("Video Ad not Available!", /*isLong=*/false);
     return false;
   }
   OnRewardComplete = std::move(UserReward);
@@ -427,7 +426,7 @@ void AdsManager::VisitPrivacyPolicy() {
   // The return from the browser must not bring an app-open ad.
   ExtendAppOpenTime();
   if (PrivacyPolicy.empty()) {
-    Toast("PrivacyPolicy is missing!", /*long_duration=*/false);
+    MobileToast::Show("PrivacyPolicy is missing!", /*isLong=*/false);
     return;
   }
   android::OpenURL(PrivacyPolicy);

@@ -1,7 +1,8 @@
 // AdsManager: the monetization hub through which the game shows every ad. It starts the package once
 // (Firebase, consent with a 30 s fallback, MAX, then AdMob), picks the network per request, applies
 // the pacing timers, drains the main-thread queue and delayed actions in late update, and survives
-// scene loads. Reaches the adapters through AdNetworkBase and later parts through hub_hooks.h; with
+// scene loads. Reaches the adapters through AdNetworkBase and the parts that depend on it (consent,
+// connectivity, remote configuration) through hub_hooks.h; with
 // no adapter present nothing is shown. Main thread, except where a member says otherwise.
 #pragma once
 #include <atomic>
@@ -36,8 +37,8 @@ class AdsManager final : public engine::Component {
   bool ShowAppopenOnLoad = true;  // arm the automatic app-open ad before the first frame
   bool TestAds = false;           // networks use test units; the device is a MAX test device
   bool Initialized = false;       // set by the first Initialize
-  // References. The consent controller and the no-internet panel manager are plain objects until
-  // their parts exist; the hub reaches them through hub_hooks.h.
+  // References. The consent controller and the no-internet panel manager are plain objects: the hub
+  // reaches their components through hub_hooks.h.
   engine::Ref<AdNetworkBase> Admob;
   engine::Ref<AdNetworkBase> Applovin;
   engine::Ref<engine::GameObject> InternetPanel;

@@ -115,7 +115,9 @@ TEST_F(ShippedFeaturesTest, EachBlowOfTheHammerFlashesAndLeavesACrack) {
     Frames(1);
     if (shine.ActiveSelf() && !was_shown) ++flashes;
     was_shown = shine.ActiveSelf();
-    if (frame == 20) EXPECT_FALSE(crack.ActiveSelf()) << "no crack before the first blow";
+    if (frame == 20) {
+      EXPECT_FALSE(crack.ActiveSelf()) << "no crack before the first blow";
+    }
   }
   EXPECT_EQ(flashes, 3) << "one flash at each blow, at half of each loop";
   EXPECT_TRUE(crack.ActiveSelf());
