@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/bot/register_bot.h"
+#include "game/core/level_check.h"
 #include "game/register.h"
 #include "platform/engine/content_loader.h"  // balance checks the content before it starts players
 #include "platform/engine/device_profile.h"  // and the profile they would all run
@@ -288,6 +289,7 @@ int Main(const std::vector<std::string_view>& args) {
   RegisterAll();
   sim::RunHooks hooks;
   hooks.make_bot = game::bot::MakeBotFactory();
+  hooks.add_validators = game::AddLevelChecks;
   if (command == "run") return sim::RunGame(options, hooks, std::cout, std::cerr);
   if (command == "prefs") return sim::PrintPrefs(options.data_dir, std::cout, std::cerr);
   return sim::CheckContent(options.content_dir, hooks, std::cout, std::cerr);

@@ -1,4 +1,4 @@
-// What the game needs of the Adjust attribution service: events with callback parameters (and an
+// What the game needs of the Adjust attribution service: its start, events with callback parameters (and an
 // optional purchase revenue), ad revenue records with partner parameters, and third-party sharing
 // settings (the consent state passed on to ad partners). Implementation-neutral;
 // this machine links platform/sim/adjust_sim.cpp. Every call is safe from any thread.
@@ -42,6 +42,14 @@ struct ThirdPartySharing {
   std::vector<Option> granular_options;  // in the order added
 };
 
+// The service's start: the app's token, the environment it reports to, and how much it logs.
+struct Config {
+  std::string app_token;
+  std::string environment;  // "sandbox" or "production"
+  std::string log_level;    // "verbose" or "suppress"
+};
+
+void Start(const Config& config);
 void TrackEvent(const Event& event);
 void TrackAdRevenue(const AdRevenue& revenue);
 void TrackThirdPartySharing(const ThirdPartySharing& sharing);

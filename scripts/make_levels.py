@@ -26,7 +26,7 @@ MACHINES = {
 TRACK = {
     "donut": "free_donut", "hurdle": "hurdle", "hurdle?": "hurdle_optional", "fall": "ramp_fall",
     "flames": "flame_thrower", "hammer": "hammer", "split": "ramp_split", "cash": "cash", "key": "key",
-    "magnet": "magnet", "ring": "cake_ring",
+    "magnet": "magnet", "ring": "cake_ring", "path": "extra_path_switch",
 }
 
 
@@ -64,12 +64,13 @@ def intro(x, n=4):
 # Each level: its length (start to finish line, a multiple of the segment) and its placements. Free
 # donuts come before the machines; the first levels teach one machine or hazard each, later ones mix
 # everything, with optional hurdles (present by the level's difficulty), narrow sections, ramp falls,
-# cash, keys and the magnet. Levels 5, 10, 15 and 20 start rolled (their catalogue entry says so).
+# cash, keys, the magnet, cake rings to pass through and a side path. Levels 5, 10, 15 and 20 start
+# rolled (their catalogue entry says so).
 LEVELS = {
     1: (60, intro(M, 3) + chain(14) + cash_row(40, M)),
     2: (60, intro(L, 3) + chain(14, (L, L, L), twins=True) + [(40, "topping_sprinkle", L)] + cash_row(46, R)),
-    3: (80, intro(M) + chain(14, (R, R, L)) + [(40, "hurdle", L), (48, "cream", R), (58, "hurdle", R)]
-        + cash_row(64, L)),
+    3: (80, intro(M) + chain(14, (R, R, L)) + [(36, "ring", L), (40, "hurdle", L), (48, "cream", R),
+                                               (58, "hurdle", R)] + cash_row(64, L)),
     4: (80, intro(R) + chain(14, (L, L, R)) + [(40, "fall", L), (48, "topping_strawberry", R),
                                                (58, "topping_lollipop", L), (66, "fall", R)]),
     5: (80, intro(M, 5) + chain(14, (R, L), rolled=True) + [(36, "flames", M), (46, "cream", L),
@@ -82,7 +83,7 @@ LEVELS = {
     8: (100, intro(M, 5) + chain(14, (L, L, R)) + cash_row(38, R, 6)
         + [(48, "rainbow_glaze", M), (56, "key", L), (64, "magnet", R)] + cash_row(70, L, 6) + cash_row(70, R, 6)
         + [(88, "topping_sprinkle", L)]),
-    9: (100, intro(L, 5) + chain(14, (L, R, R), twins=True) + [(40, "hurdle?", L), (48, "topping_jcandy", L),
+    9: (100, intro(L, 5) + chain(14, (L, R, R), twins=True) + [(36, "ring", R), (40, "hurdle?", L), (48, "topping_jcandy", L),
                                                                (58, "fall", R), (68, "topping_lollipop", R),
                                                                (80, "hurdle?", R)] + cash_row(86, L)),
     10: (120, intro(M, 5) + chain(14, (R, L), rolled=True) + [(34, "flames", M), (44, "cream", R),
@@ -105,7 +106,7 @@ LEVELS = {
                                                     (56, "topping_strawberry", R), (66, "split", M),
                                                     (80, "topping_sprinkle", R), (90, "flames", M),
                                                     (102, "hurdle?", L), (110, "topping_berry", L)]
-        + cash_row(118, M)),
+        + cash_row(118, M) + [(126, "path", M)]),
     15: (140, intro(L, 6) + chain(14, (L, R), rolled=True, twins=True) + [(34, "hammer", M), (44, "unicorn", M),
                                                                           (54, "hurdle?", R), (62, "fall", L),
                                                                           (72, "magnet", L)]
@@ -176,7 +177,7 @@ def level(number, length, placements):
             raise SystemExit(f"L{number}: {kind} at z {z} is past the finish at {length}")
         counts[kind] = counts.get(kind, 0) + 1
         # Whole-width pieces sit in the middle whatever lane the table says.
-        lane = 0.0 if kind in ("flames", "split", "hammer") else x
+        lane = 0.0 if kind in ("flames", "split", "hammer", "path") else x
         placed = {"template": template_for(kind), "name": f"{kind.rstrip('?').title().replace('_', '')}{counts[kind]}",
                   "position": [lane, 0, z]}
         if extra:

@@ -325,7 +325,7 @@ void BotPlayer::UseScreen(engine::Engine& engine, double now, std::vector<nlohma
 void BotPlayer::NoteCash(bool starting) {
   const int coins = GameData::Coins();
   if (cash_level_ > 0) cash_.push_back({cash_level_, coins - cash_start_});
-  cash_level_ = starting ? GameData::VisibleLevelId() + 1 : 0;
+  cash_level_ = starting ? SaturatingAdd(GameData::VisibleLevelId(), 1) : 0;
   cash_start_ = coins;
 }
 

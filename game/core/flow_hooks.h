@@ -1,9 +1,8 @@
-// The calls the game core makes into parts of the game and package that are built after it: the
+// The calls the game core makes into the parts of the game and package that depend on it: the
 // runner and its touch field, the donut line, the key bar, sound, ads, the rating prompt and the
 // remote settings. Each is an optional function; while it is unset the call does
 // nothing (or gives the neutral answer written beside it), so the level flow runs on its own.
-// A part that lands sets its hooks once at start-up (or replaces the call with a direct one and
-// deletes the hook). Main thread only; tests set and reset them.
+// Each of those parts sets its hooks once at start-up. Main thread only; tests set and reset them.
 #pragma once
 #include <functional>
 #include <optional>

@@ -82,8 +82,8 @@ LevelProperties* GameManager::CurrentLevel() {
   return LevelAt(clamped);
 }
 
-LevelProperties* GameManager::PreviousLevel() { return LevelAt(GameData::LevelNo() - 1); }
-LevelProperties* GameManager::NextLevel() { return LevelAt(GameData::LevelNo() + 1); }
+LevelProperties* GameManager::PreviousLevel() { return LevelAt(SaturatingAdd(GameData::LevelNo(), -1)); }
+LevelProperties* GameManager::NextLevel() { return LevelAt(SaturatingAdd(GameData::LevelNo(), 1)); }
 
 void GameManager::ParseandSet(const std::string& levelDificulty) {
   if (levelDificulty.empty()) return;
@@ -230,7 +230,7 @@ void GameManager::startGame() {
   Show(GamePlayScreen, true);
   // No memory to reclaim here: objects free their memory when destroyed, with no collector pass.
   Call(Hooks().show_banner);
-  Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId() + 1), "Start"});
+  Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Start"});
 }
 
 void GameManager::LvlComplete() {
@@ -238,28 +238,28 @@ void GameManager::LvlComplete() {
   TempTotalCash = level ? level->RewardedCash : 0;
   Show(GamePlayScreen, false);
   Show(LevelCompleteScreen, true);
-  GameData::SetLevelNo(GameData::LevelNo() + 1);
-  GameData::SetVisibleLevelId(GameData::VisibleLevelId() + 1);
+  GameData::SetLevelNo(SaturatingAdd(GameData::LevelNo(), 1));
+  GameData::SetVisibleLevelId(SaturatingAdd(GameData::VisibleLevelId(), 1));
   Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId()), "Complete"});
   PlaySound("levelComplete", 0.7f);
 }
 
 void GameManager::LvlFail(std::string reason) {
   const StoredInt fails = FailCountKey(GameData::LevelNo());
-  fails.Set(fails.Get() + 1);
+  fails.Set(SaturatingAdd(fails.Get(), 1));
   Show(GamePlayScreen, false);
   Show(LevelFailScreen, true);
   Call(Hooks().runner_stop_on_fail);
-  Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId() + 1), "Fail", reason});
+  Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Fail", reason});
   PlaySound("Fail", 1);
 }
 
 void GameManager::LvlFailOnEnd(std::string reason) {
   const StoredInt fails = FailCountKey(GameData::LevelNo());
-  fails.Set(fails.Get() + 1);
+  fails.Set(SaturatingAdd(fails.Get(), 1));
   StartRoutine(Delay([this] { AutoRestartGameOnFail(); }, 2));
   Call(Hooks().runner_stop_on_fail);
-  Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId() + 1), "Fail", reason});
+  Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Fail", reason});
   PlaySound("Fail", 1);
 }
 
@@ -272,13 +272,13 @@ void GameManager::Revive() {
 
 void GameManager::RestartGame() {
   if (Hooks().show_interstitial) Hooks().show_interstitial("InGame_Restart");
-  Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId() + 1), "InGame_Restart"});
+  Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "InGame_Restart"});
   ReloadScene();
 }
 
 void GameManager::AutoRestartGameOnFail() {
   if (Hooks().show_interstitial) Hooks().show_interstitial("Fail_Restart");
-  Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId() + 1), "Restart"});
+  Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Restart"});
   ReloadScene();
 }
 

@@ -4,7 +4,7 @@
 // completion, failure, revive, retry and the automatic restart are its operations, each reported
 // to analytics. Every way onward reloads the scene. Relies on game_data.h and level_properties.h,
 // on the UI, material and animator components of the engine, and on flow_hooks.h for the runner,
-// sound, ads and the other parts built later.
+// sound, ads and the other subsystems that depend on the level flow.
 #pragma once
 #include <functional>
 #include <string>
@@ -37,7 +37,8 @@ inline constexpr bool kDevelopmentBuild = true;
 
 class GameManager final : public engine::Component {
  public:
-  // Editor fields, in declaration order. References to parts built later are plain objects for now.
+  // Editor fields, in declaration order. References into subsystems that depend on the level flow
+  // are plain objects; the flow reaches those subsystems through flow_hooks.h.
   bool isLevelComplete = false;
   bool CanTest = false;
   int LevelID = 1;  // 1-based level forced while testing

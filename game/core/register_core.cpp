@@ -23,10 +23,10 @@ void RegisterCoreComponents(engine::ComponentRegistry& r) {
   r.Enum<endingStyle>("endingStyle", {{"CustomerEnding", 0}});
   r.Enum<LevelCondition>("LevelCondition", {{"Good", 0}, {"Bad", 1}});
   r.Component<LevelProperties>("LevelProperties")
-      .Field("Path", &LevelProperties::Path)
+      .File("Path", &LevelProperties::Path, engine::FileKind::Resource)
       .Field("difficulty", &LevelProperties::difficulty)
       .Field("StartingPosition", &LevelProperties::StartingPosition)
-      .Field("RoadTexture", &LevelProperties::RoadTexture)
+      .File("RoadTexture", &LevelProperties::RoadTexture, engine::FileKind::Asset)
       .Field("RoadParaColor", &LevelProperties::RoadParaColor)
       .Field("Ending", &LevelProperties::Ending)
       .Field("condition", &LevelProperties::condition)

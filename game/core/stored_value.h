@@ -17,6 +17,15 @@ namespace game {
 // The running engine's stored settings, or null when no engine runs.
 engine::Prefs* CurrentPrefs();
 
+// a + b kept within the 32-bit range: a stored counter at the limit stays there instead of wrapping
+// round to the most negative value.
+constexpr int32_t SaturatingAdd(int32_t a, int64_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  if (sum > INT32_MAX) return INT32_MAX;
+  if (sum < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(sum);
+}
+
 class StoredInt {
  public:
   using DefaultFn = int32_t (*)();

@@ -1,7 +1,6 @@
-// The call the donut model and the cutter make into a part built after them: the shop's change
-// event (raised on every new selection of any shop tab). Optional; while unset it does nothing.
-// The part that lands sets the hook once (or replaces the call with a direct one and deletes the
-// hook). Main thread only.
+// The call the donut model and the cutter make into the shop, which depends on them: the shop's
+// change event (raised on every new selection of any shop tab). Optional; while unset it does
+// nothing. The shop sets the hook once at registration. Main thread only.
 #pragma once
 #include <functional>
 

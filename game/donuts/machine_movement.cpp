@@ -29,7 +29,14 @@ void MachineMovement::Update() {
   if (!playOnUpdate) return;
   t_ += GetEngine().GetTime().DeltaTime();
   if (t_ > 1) t_ = 0;
-  Pose(behavior.Evaluate(t_), canRotate);
+  const float c = behavior.Evaluate(t_);
+  Pose(c, canRotate);
+  if (!down_ && c >= kBottom) {
+    down_ = true;
+    engine::InvokeAll(OnBottom);
+  } else if (down_ && c < kRisen) {
+    down_ = false;
+  }
 }
 
 void MachineMovement::OnDisable() {

@@ -1,6 +1,7 @@
 // MachineMovement: the press stroke of a machine's moving part (stamp, cutter, press). On demand a
 // stroke moves the handle from its rest pose to DownPos/rotation and back along `behavior` in 1/8
-// s; a request during a stroke is ignored. With playOnUpdate the handle instead loops every frame.
+// s; a request during a stroke is ignored. With playOnUpdate the handle instead loops every frame,
+// and OnBottom is called each time a loop brings it down to its bottom pose (the hammer's impact).
 // Limits: the handle pose is local to its parent; the stroke allocates nothing after its start.
 #pragma once
 #include <glm/glm.hpp>
@@ -9,6 +10,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/curve.h"
 #include "platform/engine/object.h"
+#include "platform/engine/persistent_call.h"
 #include "platform/engine/routine.h"
 
 namespace engine {
@@ -26,6 +28,7 @@ class MachineMovement final : public engine::Component {
   engine::AnimationCurve behavior;         // stroke profile over 0..1 (0 rest, 1 bottom)
   bool playOnUpdate = false;               // loop every frame instead of on demand
   bool canRotate = true;                   // strokes also rotate the part
+  engine::PersistentCalls OnBottom;        // content calls at each loop's bottom (playOnUpdate)
 
   // One stroke, unless one is running.
   void StartMoving();
@@ -41,6 +44,10 @@ class MachineMovement final : public engine::Component {
 
   // Strokes run at this many strokes' worth of time per second (a stroke lasts 1/8 s).
   static constexpr float kStrokeSpeed = 8.0f;
+  // A loop's pose counts as its bottom from this far down, and rises again below kRisen: frames
+  // sample the curve, so its peak of 1 is seldom met exactly.
+  static constexpr float kBottom = 0.95f;
+  static constexpr float kRisen = 0.5f;
 
  private:
   engine::Routine Stroke(bool with_rotation);
@@ -51,6 +58,7 @@ class MachineMovement final : public engine::Component {
   glm::quat initRot_{1, 0, 0, 0};
   bool flag_ = true;
   float t_ = 0;
+  bool down_ = false;  // the loop is at its bottom and has called OnBottom
 };
 
 }  // namespace game

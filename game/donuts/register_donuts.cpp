@@ -56,7 +56,8 @@ void RegisterDonutComponents(engine::ComponentRegistry& r) {
       .Field("rotation", &MachineMovement::rotation)
       .Field("behavior", &MachineMovement::behavior)
       .Field("playOnUpdate", &MachineMovement::playOnUpdate)
-      .Field("canRotate", &MachineMovement::canRotate);
+      .Field("canRotate", &MachineMovement::canRotate)
+      .Field("OnBottom", &MachineMovement::OnBottom);
   r.Component<MachineActivator>("MachineActivator")
       .Method("_Reset", &MachineActivator::_Reset)
       .Field("GoodVariant", &MachineActivator::GoodVariant)

@@ -5,6 +5,7 @@
 
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
+#include "game/core/stored_value.h"
 #include "game/results/result_actions.h"
 #include "monetization/analytics/analytics_manager.h"
 #include "platform/engine/engine.h"
@@ -32,7 +33,7 @@ void FailScreen::Skip() {
 
 void FailScreen::Retry() {
   monetization::AnalyticsManager::ReportCustomEvent(monetization::AnalyticsType::GameData,
-                                                    {results::LevelTag(GameData::VisibleLevelId() + 1), "Restart"});
+                                                    {results::LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Restart"});
   results::ReloadCurrentScene(GetEngine());
 }
 

@@ -16,6 +16,8 @@ void MultiReward::OnEnable() {
   GameManager* gm = GameManager::Instance();
   PriceAmount_ = gm ? gm->TempTotalCash : 0;
   if (MultipleText) MultipleText->text = std::to_string(results::Multiplied(PriceAmount_, multiply));
+  results::LabelWithPay(MultiLabel, MultiCaption, results::Multiplied(PriceAmount_, multiply));
+  results::LabelWithPay(NormalLabel, NormalCaption, PriceAmount_);
 }
 
 void MultiReward::Rewarded() {

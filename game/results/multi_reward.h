@@ -1,10 +1,12 @@
 // MultiReward: the level-complete payout with one fixed multiplier. Shown: both buttons usable, the
 // base amount taken from the level flow's TempTotalCash and the multiplied amount shown. The plain
 // claim pays the base, the reward of the multiply button's video pays base x multiply; each payout
-// switches both buttons off (one payout per showing) and reloads the scene 3 s later. Relies on
+// switches both buttons off (one payout per showing) and reloads the scene 3 s later. Each button's
+// label, when set, says what that button pays ("<caption> +N"). Relies on
 // GameManager, GameData (stored cash), CoinsGenerator and the analytics manager.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/economy/coins_generator.h"
 #include "platform/engine/component.h"
@@ -23,6 +25,10 @@ class MultiReward final : public engine::Component {
   engine::Ref<engine::Button> NormalBtn;  // claim plain
   engine::Ref<engine::Text> MultipleText; // the multiplied amount (optional)
   engine::Ref<CoinsGenerator> coinsGen;   // coin flight on payout (optional)
+  engine::Ref<engine::Text> MultiLabel;   // the multiply button's label (optional)
+  std::string MultiCaption;
+  engine::Ref<engine::Text> NormalLabel;  // the plain button's label (optional)
+  std::string NormalCaption;
 
   // Reward event of the multiply button's video.
   void Rewarded();

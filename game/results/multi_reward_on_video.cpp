@@ -21,6 +21,7 @@ void MultiRewardOnVideo::OnEnable() {
   cakes_given_ = false;
   GameManager* gm = GameManager::Instance();
   PriceAmount_ = gm ? gm->TempTotalCash : 0;
+  labelled_multiply_ = -1;
 }
 
 void MultiRewardOnVideo::Update() {
@@ -43,6 +44,10 @@ void MultiRewardOnVideo::Update() {
   ApplyZone(x);
   if (AmountTxt) AmountTxt->text = "+" + std::to_string(results::Multiplied(multiply, PriceAmount_));
   if (multipleText) multipleText->text = "X" + std::to_string(multiply);
+  if (!isCakereward && multiply != labelled_multiply_) {
+    labelled_multiply_ = multiply;
+    results::LabelWithPay(MultiLabel, MultiCaption, results::Multiplied(multiply, PriceAmount_));
+  }
 }
 
 void MultiRewardOnVideo::ApplyZone(float x) {

@@ -2,10 +2,12 @@
 // and fro over a bar of zones (centre 4x, middle 3x, outer 2x; in cake mode 8, 4 and 2 extra cakes
 // with one card per zone). The watch-video press freezes the needle for 3 s so the multiplier shown
 // is the one paid; the video's reward pays (cash mode, once per showing) or adds cakes to the
-// player's line (cake mode). Relies on GameManager, GameData, CoinsGenerator, the donut line
+// player's line (cake mode). The watch-video button's label, when set, says what the video pays now
+// ("<caption> +N", cash mode). Relies on GameManager, GameData, CoinsGenerator, the donut line
 // (CurrentLine), the sound manager and the analytics manager.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/economy/coins_generator.h"
 #include "platform/engine/component.h"
@@ -40,6 +42,8 @@ class MultiRewardOnVideo final : public engine::Component {
   engine::Ref<CoinsGenerator> coinsGen;       // optional
   bool isCakereward = false;
   engine::Ref<engine::GameObject> card1, card2, card3;  // cake mode: 2, 4 and 8 cakes
+  engine::Ref<engine::Text> MultiLabel;                 // the watch-video button's label (optional)
+  std::string MultiCaption;
 
   // Click of the watch-video button: the needle stops, a click sounds, it resumes 3 s later.
   void OnPressWatchVideo();
@@ -69,6 +73,7 @@ class MultiRewardOnVideo final : public engine::Component {
   int32_t PriceAmount_ = 0;
   engine::RoutineHandle resume_;
   bool cakes_given_ = false;
+  int32_t labelled_multiply_ = -1;  // the multiplier MultiLabel shows; rewritten only on a change
 };
 
 }  // namespace game

@@ -18,7 +18,11 @@ void RegisterResultComponents(engine::ComponentRegistry& r) {
       .Field("MultiBtn", &MultiReward::MultiBtn)
       .Field("NormalBtn", &MultiReward::NormalBtn)
       .Field("MultipleText", &MultiReward::MultipleText)
-      .Field("coinsGen", &MultiReward::coinsGen);
+      .Field("coinsGen", &MultiReward::coinsGen)
+      .Field("MultiLabel", &MultiReward::MultiLabel)
+      .Field("MultiCaption", &MultiReward::MultiCaption)
+      .Field("NormalLabel", &MultiReward::NormalLabel)
+      .Field("NormalCaption", &MultiReward::NormalCaption);
 
   r.Component<MultiRewardOnVideo>("MultiRewardOnVideo")
       .Method("OnPressWatchVideo", &MultiRewardOnVideo::OnPressWatchVideo)
@@ -38,7 +42,9 @@ void RegisterResultComponents(engine::ComponentRegistry& r) {
       .Field("isCakereward", &MultiRewardOnVideo::isCakereward)
       .Field("card1", &MultiRewardOnVideo::card1)
       .Field("card2", &MultiRewardOnVideo::card2)
-      .Field("card3", &MultiRewardOnVideo::card3);
+      .Field("card3", &MultiRewardOnVideo::card3)
+      .Field("MultiLabel", &MultiRewardOnVideo::MultiLabel)
+      .Field("MultiCaption", &MultiRewardOnVideo::MultiCaption);
 
   r.Component<FailScreen>("FailScreen")
       .Method("Skip", &FailScreen::Skip)
@@ -51,7 +57,7 @@ void RegisterResultComponents(engine::ComponentRegistry& r) {
   r.Enum<fillBarType>("fillBarType", {{"CupCake", 0}, {"Donut", 1}, {"none", 2}});
   r.Struct<barFillingType>("barFillingType")
       .Field("Bar_Type", &barFillingType::Bar_Type)
-      .Field("Icon", &barFillingType::Icon)
+      .File("Icon", &barFillingType::Icon, engine::FileKind::Sprite)
       .Field("Obj", &barFillingType::Obj);
   r.Struct<NextUnlockAdapter>("NextUnlockAdapter")
       .Field("Bar_Type", &NextUnlockAdapter::Bar_Type)

@@ -22,6 +22,12 @@ void PayCash(int32_t amount) {
                                                               std::numeric_limits<int32_t>::max())));
 }
 
+void LabelWithPay(const engine::Ref<engine::Text>& label, const std::string& caption, int32_t amount) {
+  if (!label) return;
+  const std::string pay = "+" + std::to_string(amount);
+  label->text = caption.empty() ? pay : caption + " " + pay;
+}
+
 void SetInteractable(std::initializer_list<const engine::Ref<engine::Button>*> buttons, bool on) {
   for (const engine::Ref<engine::Button>* b : buttons)
     if (engine::Button* button = b->Get()) button->interactable = on;

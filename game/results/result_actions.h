@@ -9,6 +9,7 @@
 
 #include "platform/engine/object.h"
 #include "platform/engine/ui_button.h"
+#include "platform/engine/ui_text.h"
 
 namespace engine {
 class Engine;
@@ -20,6 +21,10 @@ namespace game::results {
 int32_t Multiplied(int32_t base, int32_t factor);
 // GameData::Coins += amount, saturated (the setter still clamps at 0).
 void PayCash(int32_t amount);
+
+// A button's label saying what it pays: caption, a space, "+" and the amount ("+" and the amount
+// alone for an empty caption). Nothing when the label is not set.
+void LabelWithPay(const engine::Ref<engine::Text>& label, const std::string& caption, int32_t amount);
 
 // Sets interactable on each button that is set.
 void SetInteractable(std::initializer_list<const engine::Ref<engine::Button>*> buttons, bool on);

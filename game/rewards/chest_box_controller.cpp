@@ -15,6 +15,9 @@ namespace game {
 namespace {
 
 const StoredInt kOpenedChest{"openedChest", 0};
+// Cash of the chests opened in the current round and not yet paid: kept in the store, so a round
+// cut short by a quit is paid at the next visit instead of lost with the room.
+const StoredInt kUnpaidRoundCash{"ChestRoundCash", 0};
 
 void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
   if (o) o->SetActive(shown);
@@ -61,15 +64,20 @@ void ChestBoxController::FillBoxesAnim() {
 void ChestBoxController::OnEnable() {
   if (m_Chests.size() != static_cast<size_t>(kChests))
     engine::LogError("game", "ChestBoxController on " + Owner().Path() + " needs nine chests");
-  // A finished visit (all nine counted) starts over. So does a visit whose count went back to 0
-  // with chests still open from an earlier round in this scene: otherwise the room could run out
-  // of chests before its count reached nine and offer keys for nothing.
-  bool any_open = false;
+  // The room shown must agree with the stored count. A finished visit (all nine counted) starts
+  // over; so does a count that the open chests do not match: one that went back to 0 after a paid
+  // round with chests still open in this scene, or one stored by a round cut short by a quit, whose
+  // new room has every chest closed (it could run out of chests before its count reached nine).
+  // What that round opened and did not pay is paid now.
+  int open = 0;
   for (const Chests& c : m_Chests)
-    if (c.button && !c.button->interactable) any_open = true;
-  if (openedChest() >= kChests || (openedChest() == 0 && any_open)) {
+    if (c.button && !c.button->interactable) ++open;
+  if (openedChest() >= kChests || openedChest() != open) {
+    PayRewardCash(kUnpaidRoundCash.Get());
+    kUnpaidRoundCash.Set(0);
     SetopenedChest(0);
     ResetChests();
+    ResetCash();
   }
   SetKeys(kKeysPerRound);
   ResetKeys();
@@ -126,8 +134,9 @@ void ChestBoxController::ChestClick(int i) {
   }
   SetShown(chest.open, true);
   if (chest.close && Owner().ActiveInHierarchy()) StartRoutine(HideLater(chest.close, 0.2f));
-  SetopenedChest(openedChest() + 1);
-  TotalCash += CashPrice[static_cast<size_t>(i)];
+  SetopenedChest(SaturatingAdd(openedChest(), 1));
+  TotalCash = SaturatingAdd(TotalCash, CashPrice[static_cast<size_t>(i)]);
+  kUnpaidRoundCash.Set(SaturatingAdd(kUnpaidRoundCash.Get(), CashPrice[static_cast<size_t>(i)]));
   for (const engine::Ref<engine::GameObject>& key : AllKeys)
     if (key && key->ActiveSelf()) {
       key->SetActive(false);
@@ -135,7 +144,8 @@ void ChestBoxController::ChestClick(int i) {
     }
   if (_GifSound) _GifSound->GifSoundPlay();
   if (Keys() != 0) return;
-  PayRewardCash(TotalCash);
+  PayRewardCash(kUnpaidRoundCash.Get());
+  kUnpaidRoundCash.Set(0);
   if (TotalCashtext) {
     TotalCashtext->Owner().SetActive(true);
     TotalCashtext->text = std::to_string(TotalCash);

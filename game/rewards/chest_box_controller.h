@@ -2,7 +2,8 @@
 // sound. Each showing gives three keys (GameManager::Keys, stored "KeyVal") and draws nine cash
 // amounts; a key opens one chest; the third key of a round pays the round's total, after which a
 // granted video (Claim_RewardSuccess) gives three more keys until all nine are open. "openedChest"
-// counts the chests of the visit. Relies on GameManager, CoinsGenerator, tweens and analytics.
+// counts the chests of the visit and "ChestRoundCash" holds the round's unpaid cash, so a quit
+// loses nothing; a room whose open chests do not match the count starts a new visit. Relies on GameManager, CoinsGenerator, tweens and analytics.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -64,7 +65,7 @@ class ChestBoxController final : public engine::Component {
   void ResetChests();
   void ResetCash();
 
-  // The amounts of this visit and the round's running total (tests and the scene read them).
+  // The amounts of this visit and the round's running total, shown once the round is paid.
   const std::vector<int>& CashPrices() const { return CashPrice; }
   int RoundCash() const { return TotalCash; }
 

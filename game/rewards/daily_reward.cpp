@@ -5,6 +5,7 @@
 
 #include "game/core/stored_value.h"
 #include "game/rewards/reward_cash.h"
+#include "monetization/connectivity/mobile_toast.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
@@ -39,16 +40,17 @@ void RewardDay::Collect() {
   if (button) button->interactable = false;
 }
 
-void RewardDay::Show(const Day& d) {
+void RewardDay::Show(const Day& d, bool claimable_now) {
   if (day_txt) day_txt->text = "DAY " + std::to_string(d.day);
   if (Icon) Icon->sprite = d.icon;
   if (amount_txt) amount_txt->text = std::to_string(d.amount);
   const bool collected = Collected();
   SetShown(CollectedImage, collected);
   SetShown(reward, !collected);
-  const bool open = available();
-  SetShown(Lock, !open);
-  if (button) button->interactable = open;
+  // Only card 0's stored flag is ever set by the cycle rule, yet the claim pays the later days in
+  // turn: the lock follows what a claim would do now, not that flag.
+  SetShown(Lock, !claimable_now);
+  if (button) button->interactable = claimable_now;
 }
 
 // ---- DailyReward -------------------------------------------------------------------------------
@@ -98,19 +100,25 @@ bool DailyReward::isAvailable() {
   return false;
 }
 
-void DailyReward::ShowCards() {
+int DailyReward::ClaimableCard() {
+  if (!ClaimDue()) return -1;
   const std::vector<RewardDay*> cards = Cards();
   for (size_t i = 0; i < cards.size() && i < Days.size(); ++i)
-    if (cards[i]) cards[i]->Show(Days[i]);
+    if (cards[i] && !cards[i]->Collected()) return static_cast<int>(i);
+  return -1;
+}
+
+void DailyReward::ShowCards() {
+  const std::vector<RewardDay*> cards = Cards();
+  const int claimable = ClaimableCard();
+  for (size_t i = 0; i < cards.size() && i < Days.size(); ++i)
+    if (cards[i]) cards[i]->Show(Days[i], static_cast<int>(i) == claimable);
 }
 
 void DailyReward::SetupRewards() {
   gathered_ = false;
-  const std::vector<RewardDay*> cards = Cards();
-  for (size_t i = 0; i < cards.size(); ++i) {
-    isAvailable();
-    if (cards[i] && i < Days.size()) cards[i]->Show(Days[i]);
-  }
+  isAvailable();
+  ShowCards();
 }
 
 void DailyReward::CollectReward(int day) {
@@ -124,7 +132,9 @@ void DailyReward::CollectReward(int day) {
 
 void DailyReward::ClaimRewardNormal() {
   isAvailable();
-  if (!RewardCollectionDate.IsToday()) {
+  if (!ClaimDue()) {
+    monetization::MobileToast::Show(kComeBackTomorrow, /*isLong=*/false);
+  } else {
     const std::vector<RewardDay*> cards = Cards();
     for (size_t i = 0; i < cards.size(); ++i) {
       if (!cards[i] || cards[i]->Collected()) continue;
@@ -139,6 +149,7 @@ void DailyReward::ClaimRewardNormal() {
     }
   }
   RewardCollectionDate.SetToday();
+  ShowCards();
   if (Owner().ActiveInHierarchy()) StartRoutine(HideLater());
 }
 
@@ -153,7 +164,14 @@ engine::Routine DailyReward::HideLater() {
 }
 
 void DailyReward::OnEnable() {
-  if (enabled_once_) return;
+  if (enabled_once_) {
+    // The day may have turned since the last showing: the cards show what a claim does now.
+    if (gathered_) {
+      isAvailable();
+      ShowCards();
+    }
+    return;
+  }
   enabled_once_ = true;
   StartRoutine(SetupLater());
 }

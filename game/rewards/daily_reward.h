@@ -3,7 +3,9 @@
 // "<name>_collected"); the panel keeps the count of collected days ("CollectedRewards", 0..7) and
 // the date of the last collection (CollectionDate). A new cycle starts when the count is 0 or 7 and
 // the last collection was not today; the claim takes the first card not yet collected, at most once
-// per local calendar day. Relies on the device clock, the UI components and GameData's balance.
+// per local calendar day. A card shows its true state from what is stored: collected, today's (the
+// one a claim pays now) or later (locked); a refused claim says "Come back tomorrow!" in a toast.
+// Relies on the device clock, the UI components, GameData's balance and the package's toasts.
 #pragma once
 #include <string>
 #include <vector>
@@ -41,8 +43,9 @@ class RewardDay final : public engine::Component {
 
   // Collected, no longer available, the collected look shown.
   void Collect();
-  // The card's look from its flags and its Day.
-  void Show(const Day& day);
+  // The card's look from its collected flag, its Day and whether a claim pays it now (no lock,
+  // the button reacting).
+  void Show(const Day& day, bool claimable_now);
 };
 
 class DailyReward final : public engine::Component {
@@ -63,7 +66,7 @@ class DailyReward final : public engine::Component {
   // Gathers the active cards below the panel and shows each.
   void SetupRewards();
   // The claim: the first card not collected is paid and collected unless today's was already
-  // claimed; the date becomes today and the panel hides itself 1 s later.
+  // claimed (then a toast says so); the date becomes today and the panel hides itself 1 s later.
   void ClaimRewardNormal();
   // Collects the card of the 1-based day (clamped to the cards), counts it and stores today.
   void CollectReward(int day);
@@ -71,6 +74,11 @@ class DailyReward final : public engine::Component {
   void ResetAllDays();
   // Today's claim has not been made yet.
   bool ClaimDue() const { return !RewardCollectionDate.IsToday(); }
+  // The index of the card a claim pays now: the first not collected, while today's claim is due;
+  // -1 when there is none.
+  int ClaimableCard();
+
+  static constexpr const char* kComeBackTomorrow = "Come back tomorrow!";
 
   void OnEnable() override;
 

@@ -109,16 +109,24 @@ engine::Routine RandomGift::Ready() {
   StartRoutine(Countdown());
 }
 
-void RandomGift::CollectGift() {
+bool RandomGift::TakeGift() {
+  // A ready gift pays once: after a collection the pop-up may be opened again while the next
+  // countdown runs, and its buttons must find nothing to pay.
+  if (!RandomGiftAvailable()) return false;
   SetGiftAvailable(false);
   kGiftCollected.Set(0);
+  if (GameManager* gm = GameManager::Instance()) gm->isRandomRewardAvailable = false;
+  return true;
+}
+
+void RandomGift::CollectGift() {
+  if (!TakeGift()) return;
   if (coinGenerator) coinGenerator->Generate(nullptr, -1);
   PayRewardCash(RewardAmount());
 }
 
 void RandomGift::CollectGift2x() {
-  SetGiftAvailable(false);
-  kGiftCollected.Set(0);
+  if (!TakeGift()) return;
   PayRewardCash(2LL * RewardAmount());
 }
 

@@ -41,7 +41,8 @@ class RandomGift final : public engine::Component {
   engine::Ref<engine::GameObject> shine;
   bool Test = false;
 
-  // Pays GameManager's randomRewardAmount (with a coin flight), or twice it (without).
+  // Pays GameManager's randomRewardAmount (with a coin flight), or twice it (without), once per
+  // ready gift: either collection clears the ready state, the level flow's flag included.
   void CollectGift();
   void CollectGift2x();
   // Ends the countdown, so the gift is ready at the next check (the open-before-time video).
@@ -55,6 +56,8 @@ class RandomGift final : public engine::Component {
   engine::Routine Countdown();
   engine::Routine Ready();
   void SetGiftAvailable(bool on);
+  // Clears a ready gift; false when none is ready.
+  bool TakeGift();
 
   engine::Animator* anim = nullptr;
   CoundownTime m_time;

@@ -13,7 +13,7 @@
 namespace game {
 
 void RegisterRewardComponents(engine::ComponentRegistry& r) {
-  r.Struct<Day>("Day").Field("day", &Day::day).Field("icon", &Day::icon).Field("amount", &Day::amount);
+  r.Struct<Day>("Day").Field("day", &Day::day).File("icon", &Day::icon, engine::FileKind::Sprite).Field("amount", &Day::amount);
   r.Component<RewardDay>("RewardDay")
       .Field("day_txt", &RewardDay::day_txt)
       .Field("Icon", &RewardDay::Icon)

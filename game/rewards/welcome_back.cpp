@@ -57,7 +57,7 @@ engine::Routine WelcomeBack::Opening() {
 }
 
 engine::Routine WelcomeBack::Closing(float seconds) {
-  kWelcomeCounter.Set(kWelcomeCounter.Get() + 1);
+  kWelcomeCounter.Set(SaturatingAdd(kWelcomeCounter.Get(), 1));
   SetShown(AllBtns, false);
   if (_DayControler) _DayControler->ResetTimer();
   co_await engine::Seconds{seconds};
@@ -69,6 +69,7 @@ void WelcomeBack::CollectClick() {
   if (taken_ || !Owner().ActiveInHierarchy()) return;
   taken_ = true;
   SetShown(CoinGen, true);
+  PayRewardCash(GemCount);
   StartRoutine(Closing(5));
 }
 
@@ -76,8 +77,9 @@ void WelcomeBack::Claim2X() {
   if (taken_ || !Owner().ActiveInHierarchy()) return;
   taken_ = true;
   SetShown(CoinGen, true);
-  GemCount *= 2;
+  GemCount = static_cast<int32_t>(std::min<long long>(2LL * GemCount, std::numeric_limits<int32_t>::max()));
   if (GemTxt) GemTxt->text = std::to_string(GemCount);
+  PayRewardCash(GemCount);
   StartRoutine(Closing(5));
 }
 

@@ -1,7 +1,7 @@
 // The two welcome-back panels. WelcomeBack: a gift of 50 x the stored "WelcomeCounter" (doubled by
 // a granted video), opened by its box animation; taking it counts the visit and restarts its
-// DayControler, whose finish (wired in the scene) offers the next one. It activates its coin effect
-// but pays nothing into the balance. WellcomeBack: a drawn amount under a needle sweeping over the
+// DayControler, whose finish (wired in the scene) offers the next one. It pays what it shows
+// (GemCount, doubled by the video) and activates its coin effect. WellcomeBack: a drawn amount under a needle sweeping over the
 // x5 / x4 / x3 zones; it pays what it shows. Relies on DayControler, CoinsGenerator, the sound manager.
 #pragma once
 #include <cstdint>
@@ -35,8 +35,9 @@ class WelcomeBack final : public engine::Component {
   // Stored "WelcomeCounter": the number of the current gift (1 from the first showing).
   static int WelcomeCounter();
 
+  // Pays GemCount, once per showing.
   void CollectClick();
-  // The doubling video's reward.
+  // The doubling video's reward: pays twice GemCount, once per showing.
   void Claim2X();
 
   void OnEnable() override;

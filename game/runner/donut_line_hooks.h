@@ -1,7 +1,7 @@
-// The calls the donut line makes into the track pickups, which are built after it: a donut's own
-// pickup (DonutProperties::pickableCake) is switched between lying on the track ready to join the
-// line and inert. Optional; while unset the switch does nothing. The pickups' part sets it once (or
-// replaces the call with a direct one and deletes the hook). Main thread only.
+// The calls the donut line makes into the track pickups, which depend on it: a donut's own pickup
+// (DonutProperties::pickableCake) is switched between lying on the track ready to join the line and
+// inert. Optional; while unset the switch does nothing. The pickups set it once at registration.
+// Main thread only.
 #pragma once
 #include <functional>
 

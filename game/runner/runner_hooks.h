@@ -1,6 +1,6 @@
-// The calls the runner makes into parts built after it: the customer ending's move animation. Each
-// is an optional function; while unset the call does nothing. A part that lands sets its hooks once
-// (or replaces the call with a direct one and deletes the hook). Main thread only.
+// The calls the runner makes into the customer ending, which depends on it: the ending's move
+// animation. Each is an optional function; while unset the call does nothing. The ending sets its
+// hooks once at registration. Main thread only.
 // Also: InstallRunnerFlowHooks, which serves the level flow's and the ad countdown's runner and
 // donut-line hooks.
 #pragma once

@@ -1,7 +1,7 @@
 // Registration of the track pickups and hazards (DonutPickable with its DonutPickableType, Flames,
 // FlameThrower, Hammer, ChangeRampWidth with PathSide_Enum, CashPick, Key, KeyBar, Magnet_Pickable,
 // MagnetController, ButtonTrigger with triggerFunctionType) for content files, and the hooks these
-// serve for parts built before them.
+// serve for the donut line, the menus and the level flow, which they depend on.
 #pragma once
 
 namespace engine {

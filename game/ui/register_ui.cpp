@@ -23,8 +23,8 @@ namespace game {
 void RegisterUiComponents(engine::ComponentRegistry& r) {
   r.Struct<BttonsOnOff>("BttonsOnOff")
       .Field("btn", &BttonsOnOff::btn)
-      .Field("OnState", &BttonsOnOff::OnState)
-      .Field("OffState", &BttonsOnOff::OffState);
+      .File("OnState", &BttonsOnOff::OnState, engine::FileKind::Sprite)
+      .File("OffState", &BttonsOnOff::OffState, engine::FileKind::Sprite);
   r.Component<SettingsPanel>("SettingsPanel")
       .Method("showSettings", &SettingsPanel::showSettings)
       .Method("VibBtn", &SettingsPanel::VibBtn)
@@ -52,7 +52,7 @@ void RegisterUiComponents(engine::ComponentRegistry& r) {
       .Method("promoClick", &CrossProm::promoClick)
       .Field("Name", &CrossProm::Name)
       .Field("Txt", &CrossProm::Txt)
-      .Field("IconsSp", &CrossProm::IconsSp)
+      .File("IconsSp", &CrossProm::IconsSp, engine::FileKind::Sprite)
       .Field("icon", &CrossProm::icon)
       .Field("URL", &CrossProm::URL)
       .Field("Popup", &CrossProm::Popup);
@@ -93,7 +93,7 @@ void RegisterUiComponents(engine::ComponentRegistry& r) {
       .Field("m_VelocityY", &AutoMove::m_VelocityY)
       .Field("m_VelocityZ", &AutoMove::m_VelocityZ);
 
-  // For components of later parts that hold a step detector as an editor field.
+  // For components elsewhere in the game that hold a step detector as an editor field.
   r.Struct<ValueInterpolater>("ValueInterpolater")
       .Field("m_value", &ValueInterpolater::m_value)
       .Field("m_margin", &ValueInterpolater::m_margin);

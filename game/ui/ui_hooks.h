@@ -1,4 +1,4 @@
-// The calls the menus and UI helpers make into parts built after them: for now only the key bar's
+// The calls the menus and UI helpers make into the track pickups, which depend on them: only the key bar's
 // own delayed hide (KeyBar.DisableObj). Each is an optional function; while it is unset the call
 // does nothing, so the flying key still counts and hides itself. Main thread only; tests set them.
 #pragma once

@@ -70,7 +70,7 @@ void UpgradeThing::BuyBtn(Upgrading* panel) {
             }
         }
         const StoredInt key = UpgradeLevelKey(name);
-        key.Set(std::max(key.Get(), 1) + 1);
+        key.Set(SaturatingAdd(std::max(key.Get(), 1), 1));
         Report(name, "Video");
       },
       "MenuUpgrade_" + Name);
@@ -94,7 +94,7 @@ void UpgradeThing::BuyWithVideo() {
 }
 
 void UpgradeThing::Upgrade() {
-  UpgradeLevelKey(Name).Set(Level() + 1);
+  UpgradeLevelKey(Name).Set(SaturatingAdd(Level(), 1));
   UpdateUI();
   if (Upgrading* panel = obj.Get()) panel->Refresh();
   if (btn)

@@ -2,11 +2,11 @@
 #include "monetization/consent/consent_settings.h"
 
 #include "monetization/analytics/firebase_analytics_x.h"
+#include "monetization/connectivity/mobile_toast.h"
 #include "monetization/consent/admob_consent_controller.h"
 #include "monetization/core/debug_ads.h"
 #include "monetization/core/thread_dispatcher.h"
 #include "monetization/hub/ads_manager.h"
-#include "platform/android.h"
 #include "platform/applovin.h"
 #include "platform/engine/game_object.h"
 
@@ -27,8 +27,7 @@ void ConsentSettings::OpenSettings() {
     return;
   }
   isLoading = true;
-  // Direct toast until the package's toast wrapper exists; then this call goes through it.
-  android::ShowToast("Loading Consent!", /*long_duration=*/false);
+  MobileToast::Show("Loading Consent!", /*isLong=*/false);
   engine::Ref<ConsentSettings> self(this);
   controller->ShowPrivacyOptionsForm([self](std::optional<std::string> error) {
     ThreadDispatcher::Enqueue([self, error = std::move(error)] {

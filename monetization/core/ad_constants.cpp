@@ -4,17 +4,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "monetization/connectivity/mobile_toast.h"
 #include "monetization/core/package_settings.h"
 #include "monetization/hub/ads_manager.h"  // UseAdmobAppopen of the live hub
-#include "platform/android.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/prefs.h"
 
 namespace monetization {
 namespace {
-
-// Direct toast until the package's MobileToast wrapper exists; then these calls go through it.
-void ShowToastUntilMobileToast(std::string_view text) { android::ShowToast(text, /*long_duration=*/false); }
 
 engine::Prefs* Store() {
   engine::Engine* eng = engine::Engine::Current();
@@ -47,12 +44,12 @@ bool AdConstants::UseLogs() { return IsEditor() || FlagOn(kUseLogsKey); }
 void AdConstants::AcceptPolicy() { SetFlagAndSave(kPrivacyPolicyKey); }
 
 void AdConstants::RemoveAds() {
-  ShowToastUntilMobileToast("Ads Removed");
+  MobileToast::Show("Ads Removed", /*isLong=*/false);
   SetFlagAndSave(kRemoveAdsKey);
 }
 
 void AdConstants::EnableLogs() {
-  ShowToastUntilMobileToast("Logs Enabled");
+  MobileToast::Show("Logs Enabled", /*isLong=*/false);
   SetFlagAndSave(kUseLogsKey);
 }
 

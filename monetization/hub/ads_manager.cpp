@@ -8,9 +8,11 @@
 
 #include "monetization/analytics/analytics_manager.h"
 #include "monetization/analytics/firebase_analytics_x.h"
+#include "monetization/connectivity/mobile_toast.h"
 #include "monetization/consent/admob_consent_controller.h"
 #include "monetization/core/ad_constants.h"
 #include "monetization/core/debug_ads.h"
+#include "monetization/core/package_settings.h"
 #include "monetization/hub/hub_hooks.h"
 #include "monetization/networks/full_screen_ads.h"
 #include "platform/adjust.h"
@@ -43,8 +45,6 @@ std::string& RegisteredDefaultText() {
   return text;
 }
 
-// Direct toasts until the package's toast wrapper exists; then these go through it.
-void Toast(std::string_view text, bool long_duration) { android::ShowToast(text, long_duration); }
 
 }  // namespace
 
@@ -137,8 +137,22 @@ void AdsManager::OnConsentReceived(std::string message) {
   ThreadDispatcher::Enqueue([message = std::move(message)] {
     recevied.store(true);
     DebugAds::Log(DebugTag::Consent, message);
-    if (AdsManager* hub = Instance()) hub->InitializeMax();
+    if (AdsManager* hub = Instance()) {
+      hub->StartAttribution();
+      hub->InitializeMax();
+    }
   });
+}
+
+void AdsManager::StartAttribution() {
+  if (attribution_started_) return;
+  attribution_started_ = true;
+  adjust::Config config;
+  config.app_token = AdjustToken;  // the app's own, set in content
+  config.environment = environment == AdjustEnvironment::Production ? "production" : "sandbox";
+  config.log_level = AdConstants::UseLogs() ? "verbose" : "suppress";
+  adjust::Start(config);
+  SetAdjustCosent();
 }
 
 void AdsManager::InitializeMax() {
@@ -309,7 +323,7 @@ void AdsManager::ShowInterstitial(std::string_view placementName, bool staticAd)
 
 bool AdsManager::ShowRewarded(std::function<void()> UserReward, std::string_view placementName) {
   if (!AdConstants::InternetAvailable()) {
-    Toast("Sorry, No Internet Connection!", /*long_duration=*/true);
+    MobileToast::Show("Sorry, No Internet Connection!", /*isLong=*/true);
     return false;
   }
   if (!ReadyForNextRewarded()) return false;
@@ -328,7 +342,7 @@ bool AdsManager::ShowRewarded(std::function<void()> UserReward, std::string_view
   else if (Admob && Admob->HasRewarded(true))
     network = Admob.Get();
   if (!network) {
-    Toast("Video Ad not Available!", /*long_duration=*/false);
+    MobileToast::Show("Video Ad not Available!", /*isLong=*/false);
     return false;
   }
   OnRewardComplete = std::move(UserReward);
@@ -426,7 +440,7 @@ void AdsManager::VisitPrivacyPolicy() {
   // The return from the browser must not bring an app-open ad.
   ExtendAppOpenTime();
   if (PrivacyPolicy.empty()) {
-    Toast("PrivacyPolicy is missing!", /*long_duration=*/false);
+    MobileToast::Show("PrivacyPolicy is missing!", /*isLong=*/false);
     return;
   }
   // Every caller (the splashes, the settings panel, a policy button) comes through here.

@@ -1,7 +1,8 @@
 // AdsManager: the monetization hub through which the game shows every ad. It starts the package once
 // (Firebase, consent with a 30 s fallback, MAX, then AdMob), picks the network per request, applies
 // the pacing timers, drains the main-thread queue and delayed actions in late update, and survives
-// scene loads. Reaches the adapters through AdNetworkBase and later parts through hub_hooks.h; with
+// scene loads. Reaches the adapters through AdNetworkBase and the parts that depend on it (consent,
+// connectivity, remote configuration) through hub_hooks.h; with
 // no adapter present nothing is shown. Main thread, except where a member says otherwise.
 #pragma once
 #include <atomic>
@@ -36,13 +37,14 @@ class AdsManager final : public engine::Component {
   bool ShowAppopenOnLoad = true;  // arm the automatic app-open ad before the first frame
   bool TestAds = false;           // networks use test units; the device is a MAX test device
   bool Initialized = false;       // set by the first Initialize
-  // References. The consent controller and the no-internet panel manager are plain objects until
-  // their parts exist; the hub reaches them through hub_hooks.h.
+  // References. The consent controller and the no-internet panel manager are plain objects: the hub
+  // reaches their components through hub_hooks.h.
   engine::Ref<AdNetworkBase> Admob;
   engine::Ref<AdNetworkBase> Applovin;
   engine::Ref<engine::GameObject> InternetPanel;
   engine::Ref<engine::GameObject> AdmobConsent;
-  // Attribution, kept for its start (see SetAdjustCosent).
+  // Attribution: the editor's token field, not read; StartAttribution takes the app token from the
+  // package's settings, where every service key lives. The environment is this hub's.
   std::string AdjustToken;
   AdjustEnvironment environment = AdjustEnvironment::Sandbox;
   // AdMob ids. InitializeAdmob clears the unit ids of the formats AdMob does not serve.
@@ -100,6 +102,9 @@ class AdsManager final : public engine::Component {
   // The consent outcome (from the consent flow or the fallback), from any thread. Only the first
   // report handled on the main thread starts the networks.
   static void OnConsentReceived(std::string message);
+  // Once per hub, after consent: the attribution service with the package's app token and this
+  // hub's environment, then the consent state sent to it.
+  void StartAttribution();
   // Starts AdMob per the remote settings (normally scheduled by the MAX adapter).
   void InitializeAdmob();
 
@@ -192,6 +197,7 @@ class AdsManager final : public engine::Component {
   engine::Event<> reward_paid_;
   ThreadDispatcher Dispatcher;
   MethodInvoker invoker;
+  bool attribution_started_ = false;
 
   static inline engine::Ref<AdsManager> instance_;
   static inline std::optional<AdsRemoteSettings> m_Remote;

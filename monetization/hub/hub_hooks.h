@@ -1,8 +1,8 @@
-// The calls the hub makes into package parts built after it: remote configuration, the Firebase
+// The calls the hub makes into the package parts that depend on it: remote configuration, the Firebase
 // start-up, consent, and the connectivity watch with its no-internet pop-up. Each is an optional
 // function; while it is unset the call does nothing or gives the neutral answer written beside it.
-// A part that lands sets its hooks once (or replaces the call with a direct one and deletes the
-// hook). Set and read on the main thread; tests set and reset them.
+// Each of those parts sets its hooks once at registration. Set and read on the main thread; tests
+// set and reset them.
 #pragma once
 #include <functional>
 #include <string>

@@ -299,6 +299,8 @@ bool FieldCodec<AudioClipRef>::Read(const Json& v, AudioClipRef& out, ReadContex
     return true;
   }
   if (!v.is_string() || v.get<std::string>().empty()) return ctx.Fail("expected a clip name such as \"coin\"");
+  if (ctx.clip_exists && !ctx.clip_exists(v.get<std::string>()))
+    return ctx.Fail("no clip \"" + v.get<std::string>() + "\" in audio/clips.json");
   out = AudioClipRef(v.get<std::string>());
   return true;
 }

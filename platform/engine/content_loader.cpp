@@ -142,6 +142,34 @@ bool ContentLoader::TemplateExists(std::string_view resource_path) const {
   return true;
 }
 
+bool ContentLoader::FileExists(std::string_view relative) const {
+  if (found_files_.count(relative)) return true;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(root_ / relative, ec)) return false;
+  found_files_.emplace(relative);
+  return true;
+}
+
+bool ContentLoader::ClipExists(std::string_view name) {
+  std::vector<ContentError> ignored;  // a missing or broken clips file is reported on its own
+  const auto doc = ReadJson("audio/clips.json", ignored);
+  if (!doc || !doc->is_object()) return false;
+  const auto clips = doc->find("clips");
+  return clips != doc->end() && clips->is_object() && clips->contains(name);
+}
+
+void ContentLoader::SetUpContext(ReadContext& ctx, const std::string& file, std::vector<ContentError>& errors) {
+  ctx.registry = &registry_;
+  ctx.file = file;
+  ctx.errors = &errors;
+  ctx.template_exists = [this](std::string_view p) { return TemplateExists(p); };
+  if (checking_) {
+    ctx.file_exists = [this](std::string_view p) { return FileExists(p); };
+    ctx.clip_exists = [this](std::string_view name) { return ClipExists(name); };
+  }
+  WatchPlacings(ctx);
+}
+
 bool ContentLoader::BuildScene(Engine& engine, int build_index, std::string* error) {
   std::vector<ContentError> errors;
   BuildSceneInto(engine, build_index, errors);
@@ -163,11 +191,7 @@ void ContentLoader::BuildSceneInto(Engine& engine, int build_index, std::vector<
     errors.push_back({file, "", "", "expected {\"objects\": [...]}"});
   if (errors.empty()) {
     ReadContext ctx;
-    ctx.registry = &registry_;
-    ctx.file = file;
-    ctx.errors = &errors;
-    ctx.template_exists = [this](std::string_view p) { return TemplateExists(p); };
-    WatchPlacings(ctx);
+    SetUpContext(ctx, file, errors);
     RootsScope scope;
     for (const Json& desc : (*doc)["objects"])
       if (GameObject* o = BuildObject(engine, desc, nullptr, ctx, 0)) {
@@ -213,11 +237,7 @@ GameObject* ContentLoader::BuildTemplate(Engine& engine, const std::string& reso
     return nullptr;
   }
   ReadContext ctx;
-  ctx.registry = &registry_;
-  ctx.file = file;
-  ctx.errors = &errors;
-  ctx.template_exists = [this](std::string_view p) { return TemplateExists(p); };
-  WatchPlacings(ctx);
+  SetUpContext(ctx, file, errors);
   GameObject* root = BuildObject(engine, (*doc)["object"], parent, ctx, depth);
   if (!root) return nullptr;
   TemplateScope scope;
@@ -583,6 +603,11 @@ void ContentLoader::ReportRunTimeLoops(std::vector<ContentError>& errors) const 
 }
 
 std::vector<ContentError> ContentLoader::CheckAll() {
+  struct Checking {
+    bool& on;
+    explicit Checking(bool& flag) : on(flag) { on = true; }
+    ~Checking() { on = false; }
+  } checking(checking_);
   std::vector<ContentError> errors;
   std::string open_error;
   if (!Open(&open_error)) errors.push_back({"build.json", "", "", open_error});
@@ -629,6 +654,9 @@ std::vector<ContentError> ContentLoader::CheckAll() {
     for (const auto& [prefix, validate] : validators_)
       if (rel.rfind(prefix, 0) == 0) validate(rel, *doc, errors);
   }
+  // A template is built on its own and again where it is placed: say each problem once.
+  std::set<std::string> said;
+  std::erase_if(errors, [&said](const ContentError& e) { return !said.insert(e.ToString()).second; });
   return errors;
 }
 

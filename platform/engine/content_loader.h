@@ -45,7 +45,9 @@ class ContentLoader final : public ContentSource {
   bool Preload(std::string_view resource_path, std::string* error) override;
 
   // Validates every content file: the build list, each scene and template (built into a scratch
-  // engine without running any hook) and the JSON syntax of every other file. Empty when all is well.
+  // engine without running any hook; every field read by its type, and every file a field names:
+  // templates, tracks, materials, textures and sprites, audio clips) and the JSON syntax of every
+  // other file. Each problem once; empty when all is well.
   std::vector<ContentError> CheckAll();
 
   // Extra checks for content kinds other parts own (levels, profiles): called for each JSON file
@@ -67,6 +69,10 @@ class ContentLoader final : public ContentSource {
   std::shared_ptr<const Json> ReadJson(const std::string& relative, std::vector<ContentError>& errors);
   void BuildSceneInto(Engine& engine, int build_index, std::vector<ContentError>& errors);
   bool TemplateExists(std::string_view resource_path) const;
+  bool FileExists(std::string_view relative) const;
+  bool ClipExists(std::string_view name);
+  // The place for a file's errors and the existence checks; the content check adds its own.
+  void SetUpContext(ReadContext& ctx, const std::string& file, std::vector<ContentError>& errors);
   GameObject* BuildObject(Engine& engine, const Json& desc, Transform* parent, ReadContext& ctx, int depth);
   // Reads a template file into engine.
   GameObject* BuildTemplate(Engine& engine, const std::string& resource_path, Transform* parent,
@@ -90,6 +96,8 @@ class ContentLoader final : public ContentSource {
   std::map<std::string, std::shared_ptr<const Json>, std::less<>> cache_;
   // Resources found on disk once: a level refers to the same materials and templates thousands of times.
   mutable std::set<std::string, std::less<>> found_;
+  mutable std::set<std::string, std::less<>> found_files_;
+  bool checking_ = false;  // inside CheckAll
   std::vector<std::pair<std::string, Validator>> validators_;
   std::unique_ptr<Engine> prototype_engine_;  // inside one batch for its whole life: nothing placed
   std::map<std::string, Prototype, std::less<>> prototypes_;

@@ -20,6 +20,14 @@ bool ReadContext::Fail(const std::string& message) {
   return false;
 }
 
+bool CheckNamedFile(const std::string& value, FileKind kind, ReadContext& ctx) {
+  if (value.empty() || !ctx.file_exists) return true;
+  if (kind == FileKind::Sprite && value.rfind("textures/", 0) != 0) return true;
+  const std::string file = kind == FileKind::Resource ? value.substr(0, value.find('.')) + ".json" : value;
+  if (!ctx.file_exists(file)) return ctx.Fail("no file " + file);
+  return true;
+}
+
 void ReadContext::Defer(Fixup fix) { fixups_.push_back({object_path, field, std::move(fix)}); }
 
 bool ReadContext::RunFixups(const RefScope& scope) {

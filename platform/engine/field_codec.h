@@ -57,6 +57,10 @@ class ReadContext {
   std::function<bool(std::string_view)> template_exists;
   // Told of every template a field names for placing at run time (set by the loader's check).
   std::function<void(std::string_view path, const ReadContext& where)> template_named;
+  // Set by the content check only: whether a file (a path under the content folder, extension
+  // included) exists, and whether audio/clips.json names a clip. A run does not stop for either.
+  std::function<bool(std::string_view)> file_exists;
+  std::function<bool(std::string_view)> clip_exists;
 
   // Records an error at the current place; always returns false.
   bool Fail(const std::string& message);

@@ -21,6 +21,14 @@ class ReadContext;
 class CloneMap;
 class ComponentRegistry;
 
+// What a string field names: a file under the content folder as written ("textures/road.png"); a
+// sprite, which is such a file when it lies under textures/ ("textures/ui/cash.png") and otherwise
+// a plain name drawn as the image's colour; or a resource whose file is PATH.json ("levels/L1";
+// anything from the first "." on is cut, as the level loader cuts it).
+enum class FileKind { Asset, Sprite, Resource };
+// With file_exists set, a non-empty value must name a file that exists.
+bool CheckNamedFile(const std::string& value, FileKind kind, ReadContext& ctx);
+
 struct FieldInfo {
   std::string name;
   // Reads the JSON value into the field of the object at `target` (a pointer to the owning type).
@@ -67,9 +75,16 @@ class TypeBuilder {
   template <class F, class C>
   TypeBuilder& Field(std::string name, F C::*member);
   // A string field holding the resource path of a template the component places at run time, so
-  // that the content check can follow it (a template placing itself would never end).
+  // that the content check can follow it (a template placing itself would never end) and find
+  // it missing.
   template <class C>
   TypeBuilder& TemplatePathField(std::string name, std::string C::*member);
+  // A string field that names a file or resource (empty for none): the content check reports one
+  // that is missing.
+  template <class C>
+  TypeBuilder& File(std::string name, std::string C::*member, FileKind kind);
+  template <class C>
+  TypeBuilder& File(std::string name, std::vector<std::string> C::*member, FileKind kind);
   // A method content may call by name; R is ignored.
   template <class R, class C>
   TypeBuilder& Method(std::string name, R (C::*method)());
@@ -157,7 +172,34 @@ TypeBuilder<T>& TypeBuilder<T>::TemplatePathField(std::string name, std::string 
     std::string& path = static_cast<T*>(target)->*member;
     if (!FieldCodec<std::string>::Read(value, path, ctx)) return false;
     if (ctx.template_named && !path.empty()) ctx.template_named(path, ctx);
-    return true;
+    return CheckNamedFile(path, FileKind::Resource, ctx);
+  };
+  return *this;
+}
+
+template <class T>
+template <class C>
+TypeBuilder<T>& TypeBuilder<T>::File(std::string name, std::string C::*member, FileKind kind) {
+  Field(std::move(name), member);
+  FieldInfo& field = info_.fields.back();
+  field.read = [member, kind](void* target, const Json& value, ReadContext& ctx) {
+    std::string& out = static_cast<T*>(target)->*member;
+    return FieldCodec<std::string>::Read(value, out, ctx) && CheckNamedFile(out, kind, ctx);
+  };
+  return *this;
+}
+
+template <class T>
+template <class C>
+TypeBuilder<T>& TypeBuilder<T>::File(std::string name, std::vector<std::string> C::*member, FileKind kind) {
+  Field(std::move(name), member);
+  FieldInfo& field = info_.fields.back();
+  field.read = [member, kind](void* target, const Json& value, ReadContext& ctx) {
+    std::vector<std::string>& out = static_cast<T*>(target)->*member;
+    if (!FieldCodec<std::vector<std::string>>::Read(value, out, ctx)) return false;
+    bool ok = true;
+    for (const std::string& each : out) ok = CheckNamedFile(each, kind, ctx) && ok;
+    return ok;
   };
   return *this;
 }

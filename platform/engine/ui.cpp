@@ -39,7 +39,7 @@ void RegisterUiComponents(ComponentRegistry& r) {
   r.Component<Image>("Image")
       .Field("color", &Graphic::color)
       .Field("raycast_target", &Graphic::raycast_target)
-      .Field("sprite", &Image::sprite)
+      .File("sprite", &Image::sprite, FileKind::Sprite)
       .Field("image_type", &Image::image_type)
       .Field("fill_method", &Image::fill_method)
       .Field("fill_origin", &Image::fill_origin)

@@ -15,6 +15,15 @@ nlohmann::ordered_json Pairs(const Params& params) {
 
 }  // namespace
 
+void Start(const Config& config) {
+  nlohmann::ordered_json f;
+  f["kind"] = "start";
+  f["app_token"] = config.app_token;
+  f["environment"] = config.environment;
+  f["log_level"] = config.log_level;
+  sim::EventLog::Instance().Write("Adjust", std::move(f));
+}
+
 void TrackEvent(const Event& event) {
   nlohmann::ordered_json f;
   f["kind"] = "event";

@@ -1,8 +1,13 @@
 // The level catalogue: spawning loads a level's track asynchronously under the level object, the
-// road look and the sky follow the level, and the authoring aids lay out gates and work out outlines.
+// road look and the sky follow the level, the authoring aids lay out gates and work out outlines,
+// and every machine and track piece of the shipped content is played in some level or scene.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 #include "core_scene.h"
 #include "game/core/draw_gizmose.h"
@@ -254,6 +259,45 @@ TEST_F(AuthoringAids, OutlinesFollowTheCollider) {
     else
       EXPECT_FLOAT_EQ(out.radius, c.radius) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace game::core_test
+
+namespace game::core_test {
+namespace {
+
+// Every template a content document names: placements and template fields (the key the level flow
+// places, for instance).
+void CollectTemplates(const nlohmann::json& v, std::set<std::string>& out) {
+  if (v.is_string() && v.get<std::string>().rfind("templates/", 0) == 0) {
+    out.insert(v.get<std::string>());
+  } else if (v.is_object()) {
+    for (const auto& [key, child] : v.items()) CollectTemplates(child, out);
+  } else if (v.is_array()) {
+    for (const auto& child : v) CollectTemplates(child, out);
+  }
+}
+
+TEST(ShippedLevels, EveryMachineAndTrackPieceIsPlacedSomewhere) {
+  namespace fs = std::filesystem;
+  const fs::path content = fs::path(DONUT_SOURCE_DIR) / "content";
+  std::set<std::string> in_levels, in_scenes;
+  for (const auto& e : fs::directory_iterator(content / "levels"))
+    CollectTemplates(nlohmann::json::parse(std::ifstream(e.path())), in_levels);
+  for (const auto& e : fs::directory_iterator(content / "scenes"))
+    CollectTemplates(nlohmann::json::parse(std::ifstream(e.path())), in_scenes);
+  int pieces = 0;
+  for (const char* folder : {"machines", "track"}) {
+    for (const auto& e : fs::directory_iterator(content / "templates" / folder)) {
+      const std::string name = "templates/" + std::string(folder) + "/" + e.path().stem().string();
+      ++pieces;
+      EXPECT_TRUE(in_levels.count(name) || in_scenes.count(name)) << name << " is played nowhere";
+    }
+  }
+  EXPECT_GT(pieces, 20);
+  for (const char* piece : {"templates/track/cake_ring", "templates/track/extra_path_switch", "templates/track/hammer"})
+    EXPECT_TRUE(in_levels.count(piece)) << piece;
 }
 
 }  // namespace

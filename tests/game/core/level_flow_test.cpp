@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "core_scene.h"
 #include "game/core/exit_record.h"
 #include "game/core/game_data.h"
 #include "game/core/level_complete.h"
+#include "game/core/level_id_text.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/ui_graphic.h"
@@ -151,6 +153,32 @@ TEST_F(LevelFlow, PastTheLastLevelEveryLoadDrawsARandomLevelAndTheNumberKeepsCou
   Frames(2);
   Touch();
   EXPECT_EQ(Events("GameData").back(), R"({"LVL_22":"Start"})");
+}
+
+TEST_F(LevelFlow, StoredCountersAtTheIntegerLimitStayThereInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  const std::string tag = "LVL_" + std::to_string(kMax);
+  Prefs().SetInt("VisibleLevelId", kMax);
+  Prefs().SetInt("FailCount0", kMax);
+  Load();
+  Frames(1);
+  Touch();
+  EXPECT_EQ(Events("GameData").back(), R"({")" + tag + R"(":"Start"})");
+  Manager().LvlFail("Hit");
+  EXPECT_EQ(Prefs().GetInt("FailCount0", 0), kMax);
+  Manager().LvlComplete();
+  EXPECT_EQ(GameData::VisibleLevelId(), kMax);
+  EXPECT_EQ(Events("GameData").back(), R"({")" + tag + R"(":"Complete"})");
+  Manager().RestartGame();
+  EXPECT_EQ(Events("GameData").back(), R"({")" + tag + R"(":"InGame_Restart"})");
+  engine::GameObject& o = engine.CreateObject("Label");
+  engine::Text& text = o.AddComponent<engine::Text>();
+  LevelId_Text& label = o.AddComponent<LevelId_Text>();
+  label.txt = &text;
+  label.PreString = "Level ";
+  label.offset = 5;
+  label.OnEnable();
+  EXPECT_EQ(text.text, "Level " + std::to_string(kMax));
 }
 
 TEST_F(LevelFlow, TheDifficultyStringSetsOneDigitPerLevelAndIsReportedAsTheABValue) {

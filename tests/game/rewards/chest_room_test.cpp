@@ -1,6 +1,7 @@
 // The chest room: three keys open three of nine chests, the third pays the round's total once, a
 // keyless press and a second press on an open chest do nothing, three more keys come only with a
-// granted video, nine chests end the visit, and the stored count across closings.
+// granted video, nine chests end the visit, the stored count across closings, and a round cut short
+// by a quit: its cash paid, the next room agreeing with the stored count.
 #include "rewards_scene.h"
 
 namespace game::rewards_test {
@@ -148,6 +149,67 @@ TEST_F(ChestRoomTest, ClosingKeepsTheCountWithKeysLeftAndStartsOverWithNone) {
   EXPECT_EQ(Opened(), 0) << "no keys left: the next visit starts from 0";
   OpenRoom();
   EXPECT_EQ(OpenedImages(), 0);
+}
+
+TEST_F(ChestRoomTest, ARoundCutShortByAQuitIsPaidAndTheNextRoomAgreesWithTheCount) {
+  Launch(kChristmasEve);
+  OpenRoom();
+  Press(3);
+  Press(7);
+  const std::vector<int> first = Room().CashPrices();
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(Opened(), 2);
+  Launch(kChristmasEve);  // the app was quit with a key left
+  EXPECT_EQ(Coins(), 0);
+  OpenRoom();
+  EXPECT_EQ(Coins(), first[3] + first[7]) << "what the player opened is not lost";
+  EXPECT_EQ(OpenedImages(), 0);
+  EXPECT_EQ(Opened(), 0) << "the count agrees with the room shown";
+  EXPECT_EQ(Keys(), 3);
+  // A whole visit of nine chests can be played in the new room.
+  int paid = Coins();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 3 * round; i < 3 * round + 3; ++i) Press(i);
+    const std::vector<int>& p = Room().CashPrices();
+    paid += p[static_cast<size_t>(3 * round)] + p[static_cast<size_t>(3 * round + 1)] + p[static_cast<size_t>(3 * round + 2)];
+    EXPECT_EQ(Coins(), paid);
+    if (round < 2) Room().Claim_RewardSuccess();
+  }
+  EXPECT_TRUE(Shown(std::string(kChests) + "/Close"));
+  EXPECT_EQ(Opened(), 0);
+}
+
+TEST_F(ChestRoomTest, AStoredCountTheRoomDoesNotShowStartsANewVisit) {
+  for (int stored : {1, 8, 9, 40}) {
+    SCOPED_TRACE(stored);
+    engine_.reset();
+    prefs_ = engine::Prefs::InMemory();
+    Prefs().SetInt("openedChest", stored);
+    Launch(kChristmasEve);
+    OpenRoom();
+    EXPECT_EQ(Opened(), 0);
+    for (int i = 0; i < 3; ++i) Press(i);
+    EXPECT_EQ(Opened(), 3);
+    Seconds(1.6f);
+    EXPECT_TRUE(Shown(std::string(kChests) + "/MoreKeys")) << "six chests are left to open";
+    EXPECT_FALSE(Shown(std::string(kChests) + "/Close"));
+  }
+}
+
+TEST_F(ChestRoomTest, APaidRoundIsNotPaidAgainByTheNextVisit) {
+  Launch(kChristmasEve);
+  OpenRoom();
+  for (int i = 0; i < 3; ++i) Press(i);
+  const int first = Coins();
+  Seconds(4.6f);
+  ASSERT_TRUE(Click(std::string(kChests) + "/NoThanks"));
+  OpenRoom();
+  EXPECT_FALSE(Shown(std::string(kChests) + "/Total"));
+  for (int i = 0; i < 3; ++i) Press(i);
+  const std::vector<int>& p = Room().CashPrices();
+  EXPECT_EQ(Coins(), first + p[0] + p[1] + p[2]);
+  EXPECT_EQ(TextOf(std::string(kChests) + "/Total"), std::to_string(p[0] + p[1] + p[2]));
 }
 
 TEST_F(ChestRoomTest, GiveKeysAndTheResets) {

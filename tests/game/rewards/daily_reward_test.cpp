@@ -1,6 +1,8 @@
 // The seven-day calendar on the device clock: a fresh install, a claim paying once per calendar
-// day, day 2 on the next day after a restart, a missed day, a clock set backwards, the week coming
+// day (a refused one says so in a toast), the cards' shown state on later days, day 2 on the next
+// day after a restart, a missed day, a clock set backwards, the week coming
 // round again, and the clamps of the stored count and of the collected card.
+#include "platform/sim/android_sim.h"
 #include "rewards_scene.h"
 
 namespace game::rewards_test {
@@ -79,6 +81,53 @@ TEST_F(DailyRewardTest, AClaimPaysOnceADayAndTheNextCalendarDayPaysDayTwoAfterAR
   EXPECT_TRUE(Card(1).Collected());
   EXPECT_EQ(Calendar().CollectedRewards(), 2);
   EXPECT_EQ(Prefs().GetInt("CollectionDay", 0), 25);
+}
+
+TEST_F(DailyRewardTest, CardsShowCollectedTodaysAndLaterFromWhatIsStored) {
+  enum State { kCollected, kToday, kLater };
+  auto expect_cards = [&](const std::vector<State>& want) {
+    for (int i = 0; i < 7; ++i) {
+      SCOPED_TRACE(i);
+      const State s = want[static_cast<size_t>(i)];
+      EXPECT_EQ(Shown(CardPath(i) + "/Collected"), s == kCollected);
+      EXPECT_EQ(Shown(CardPath(i) + "/Reward"), s != kCollected);
+      EXPECT_EQ(Shown(CardPath(i) + "/Lock"), s != kToday);
+      EXPECT_EQ(Get<engine::Button>(CardPath(i)).interactable, s == kToday);
+    }
+  };
+  ClaimOn(kChristmasEve);
+  ClaimOn(DaysAfter(kChristmasEve, 1));
+  // Day three, a new launch: the third card is the one the claim pays, though only the first card's
+  // stored flag was ever set.
+  Launch(DaysAfter(kChristmasEve, 2));
+  Show(kCalendar);
+  Seconds(0.6f);
+  expect_cards({kCollected, kCollected, kToday, kLater, kLater, kLater, kLater});
+  EXPECT_EQ(Prefs().GetInt("Day3_available", 0), 0) << "what is stored is unchanged";
+  ASSERT_TRUE(Click(std::string(kCalendar) + "/Claim"));
+  EXPECT_EQ(Coins(), kCardAmounts[0] + kCardAmounts[1] + kCardAmounts[2]);
+  expect_cards({kCollected, kCollected, kCollected, kLater, kLater, kLater, kLater});
+  // Shown again after midnight in the same run: the fourth card is today's.
+  Seconds(1.1f);
+  SetClock(DaysAfter(kChristmasEve, 3));
+  Show(kCalendar);
+  Frames(1);
+  expect_cards({kCollected, kCollected, kCollected, kToday, kLater, kLater, kLater});
+}
+
+TEST_F(DailyRewardTest, ASecondClaimOnTheSameDaySaysComeBackTomorrow) {
+  Launch(kChristmasEve);
+  sim::ClearToasts();
+  OpenAndClaim();
+  EXPECT_TRUE(sim::ShownToasts().empty()) << "a paid claim needs no word";
+  Seconds(1.1f);
+  OpenAndClaim();
+  EXPECT_EQ(Coins(), kCardAmounts[0]);
+  const auto toasts = sim::ShownToasts();
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0].text, "Come back tomorrow!");
+  Seconds(1.05f);
+  EXPECT_FALSE(Shown(kCalendar)) << "the panel still hides itself";
 }
 
 TEST_F(DailyRewardTest, TheClockCrossingMidnightInOneRunMakesTheNextDayClaimable) {

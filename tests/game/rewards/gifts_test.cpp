@@ -91,8 +91,37 @@ TEST_F(GiftsTest, CollectingPaysThePopupsAmountOnceOrTwiceAndRestartsTheCountdow
     EXPECT_EQ(Countdown(), "5:0:0");
     EXPECT_FALSE(Shown(std::string(kGift) + "/Shine"));
     EXPECT_TRUE(Shown(std::string(kGift) + "/Timer"));
-    EXPECT_TRUE(GameManager::Instance()->isRandomRewardAvailable) << "cleared only by the next scene load";
+    EXPECT_FALSE(GameManager::Instance()->isRandomRewardAvailable);
   }
+}
+
+TEST_F(GiftsTest, AReadyGiftPaysOnceHoweverOftenThePopupIsReopened) {
+  StoreCountdown(0, 0, 0);
+  Launch(kChristmasEve);
+  Frames(2);
+  ASSERT_TRUE(RandomGift::RandomGiftAvailable());
+  Show(kPopup);
+  Seconds(2.1f);
+  ASSERT_TRUE(Shown(std::string(kPopup) + "/Reward"));
+  const int amount = Popup().Amount();
+  Gift().CollectGift();
+  Popup().Reset();
+  EXPECT_EQ(Coins(), amount);
+  // Reopened while the next countdown runs: the countdown, not the reward, and neither collection
+  // pays.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Show(kPopup);
+    Seconds(2.1f);
+    EXPECT_TRUE(Shown(std::string(kPopup) + "/Timer"));
+    EXPECT_FALSE(Shown(std::string(kPopup) + "/Reward"));
+    Gift().CollectGift();
+    Gift().CollectGift2x();
+    Popup().Reset();
+    EXPECT_EQ(Coins(), amount);
+  }
+  EXPECT_EQ(Prefs().GetInt("Hours", -1), 4) << "the next countdown runs on";
+  EXPECT_FALSE(RandomGift::RandomGiftAvailable());
 }
 
 TEST(RandomGiftAmount, ADrawRoundedDownToTheMultiple) {

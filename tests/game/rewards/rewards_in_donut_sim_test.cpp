@@ -1,6 +1,7 @@
 // The shipped calendar through the real donut-sim binary: three launches on one data folder with
-// --clock a day apart claim three days in a row (a second claim the same day pays nothing), a
-// clock script step moves the day inside one run, and malformed clock input is refused.
+// --clock a day apart claim three days in a row (a second claim the same day pays nothing) and take
+// the welcome-back gift that greets each later launch (50 more each time), a clock script step
+// moves the day inside one run, and malformed clock input is refused.
 #include <gtest/gtest.h>
 
 #include "monetization/core/ad_constants.h"
@@ -51,20 +52,22 @@ TEST_F(RewardsInDonutSim, ThreeLaunchesADayApartClaimThreeDaysInARow) {
   const std::string claim = Script("claim.json", R"({"steps": [{"at": 0, "ads": {"user": "close_early"}}, {"at": 14.3, "click": ")" +
                                                         std::string(kWelcomeCollect) + R"("}, )" + OpenAndClaim(19.7) + "]}");
   const char* clocks[] = {"2026-12-24T09:30", "2026-12-25T09:30", "2026-12-26T09:30"};
-  const int paid[] = {100, 250, 450};  // the shipped calendar's first three days
+  const int calendar[] = {100, 250, 450};  // the shipped calendar's first three days
+  const int welcome[] = {0, 50, 150};      // no gift on the first launch, then 50, then 100
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(clocks[i]);
     const SimResult r = Run("run --data " + Data() + " --clock " + clocks[i] + " --script " + claim);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(Stored("Coins"), paid[i]);
+    EXPECT_EQ(Stored("Coins"), calendar[i] + welcome[i]);
+    EXPECT_EQ(Stored("WelcomeCounter"), i == 0 ? -1 : i + 1);
     EXPECT_EQ(Stored("CollectedRewards"), i + 1);
     EXPECT_EQ(Stored("CollectionDay"), 24 + i);
     EXPECT_EQ(Stored("Day" + std::to_string(i + 1) + "_collected"), 1);
   }
-  // Later on the third day: nothing more.
+  // Later on the third day: no more calendar cash; the third welcome-back gift (150) alone.
   const SimResult r = Run("run --data " + Data() + " --clock 2026-12-26T21:00 --script " + claim);
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Stored("Coins"), 450);
+  EXPECT_EQ(Stored("Coins"), 450 + 150 + 150);
   EXPECT_EQ(Stored("CollectedRewards"), 3);
 }
 
@@ -74,7 +77,7 @@ TEST_F(RewardsInDonutSim, AClockStepMovesTheDayInsideOneRun) {
                                                          kWelcomeCollect + R"("}, )" + OpenAndClaim(19) + "]}");
   const SimResult r = Run("run --data " + Data() + " --clock 2026-12-24T23:00 --script " + script);
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Stored("Coins"), 250);
+  EXPECT_EQ(Stored("Coins"), 250 + 50) << "two days' cards and the first welcome-back gift";
   EXPECT_EQ(Stored("CollectionDay"), 25);
 }
 

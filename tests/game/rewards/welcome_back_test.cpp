@@ -1,5 +1,5 @@
 // The welcome-back gifts: the counted gift of WelcomeBack (50 x the counter, doubled by a granted
-// video, nothing paid into the balance, its countdown restarted) offered again by its DayControler
+// video, paid once as shown, its countdown restarted) offered again by its DayControler
 // once the away time has passed; and WellcomeBack's needle zones, its frozen multiplier after a
 // granted video and the amount it pays.
 #include "rewards_scene.h"
@@ -46,9 +46,11 @@ TEST_F(WelcomeBackTest, TheFirstGiftShowsFiftyAndEachTakenGiftFiftyMore) {
   EXPECT_FALSE(Shown(std::string(kWelcome) + "/Buttons"));
   EXPECT_EQ(Prefs().GetInt("WelcomeCounter", 0), 2);
   EXPECT_NE(Prefs().GetString("WelcomeGiftStart", ""), timer_start) << "its countdown starts again";
-  EXPECT_EQ(Coins(), 0) << "this panel pays nothing into the balance";
+  EXPECT_EQ(Coins(), 50) << "it pays what it shows";
   Welcome().Claim2X();  // a late reward of the same showing takes nothing more
+  Welcome().CollectClick();
   EXPECT_EQ(Prefs().GetInt("WelcomeCounter", 0), 2);
+  EXPECT_EQ(Coins(), 50);
   Seconds(5.05f);
   EXPECT_FALSE(Shown(kWelcome));
 
@@ -66,6 +68,7 @@ TEST_F(WelcomeBackTest, TheDoublingVideoDoublesTheGiftOnlyWhenGranted) {
   ASSERT_TRUE(Click(std::string(kWelcome) + "/Buttons/Double"));
   Seconds(1.5f);
   EXPECT_EQ(Welcome().GemCount, 150);
+  EXPECT_EQ(Coins(), 0);
   EXPECT_TRUE(Shown(std::string(kWelcome) + "/Buttons")) << "no video: the panel stays as it is";
   network_->rewarded_ready = true;
   ASSERT_TRUE(Click(std::string(kWelcome) + "/Buttons/Double"));
@@ -74,7 +77,19 @@ TEST_F(WelcomeBackTest, TheDoublingVideoDoublesTheGiftOnlyWhenGranted) {
   EXPECT_EQ(Welcome().GemCount, 300);
   EXPECT_EQ(TextOf(std::string(kWelcome) + "/Gems"), "300");
   EXPECT_EQ(Prefs().GetInt("WelcomeCounter", 0), 4);
-  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(Coins(), 300) << "the doubled gift, and only it";
+  GrantReward();  // a second grant of the same video
+  EXPECT_EQ(Coins(), 300);
+}
+
+TEST_F(WelcomeBackTest, AGiftAtTheCounterLimitPaysTheLargestAmount) {
+  Prefs().SetInt("WelcomeCounter", std::numeric_limits<int32_t>::max());
+  Launch(kChristmasEve);
+  OpenWelcome();
+  EXPECT_EQ(Welcome().GemCount, std::numeric_limits<int32_t>::max());
+  Welcome().Claim2X();
+  EXPECT_EQ(Welcome().GemCount, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(Coins(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(WelcomeBackTest, TheNextGiftIsOfferedOnlyOnceTheAwayTimeHasPassed) {

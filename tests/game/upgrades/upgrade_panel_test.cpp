@@ -4,6 +4,7 @@
 // analytics, and levels persisting across a reload and a relaunch.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -236,6 +237,23 @@ TEST_F(UpgradePanel, LaterRaisesNeedAVideoWhateverTheCash) {
   EXPECT_EQ(Coins(), 49000);
   EXPECT_EQ(TextOf("A/Price"), "5000");
   EXPECT_EQ(network_->Count("ShowRewardedAd"), 3);
+}
+
+TEST_F(UpgradePanel, ALevelAtTheIntegerLimitStaysThere) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  Launch(0);
+  prefs_->SetInt("UpgradeSpeed", kMax);
+  prefs_->SetInt("UpgradeIncome", kMax);
+  Launch();
+  Click("A/Video");
+  Grant();
+  EXPECT_EQ(StoredLevel("Speed"), kMax);
+  EXPECT_EQ(TextOf("A/Lvl"), "Lvl." + std::to_string(kMax));
+  for (int i = 0; i < 6; ++i) engine_->Frame(0.3f);  // the hub spaces rewarded videos 1.5 s apart
+  Click("B/Video");
+  engine_->LoadSceneNow(0, nullptr);  // the reward raises the stored level without the panel
+  Grant();
+  EXPECT_EQ(StoredLevel("Income"), kMax);
 }
 
 TEST_F(UpgradePanel, CashPurchaseThatTheBalanceCannotCoverIsRefused) {

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <thread>
 
+#include "monetization/core/ad_constants.h"
+#include "monetization/core/package_settings.h"
 #include "monetization/hub/ads_manager.h"
 #include "monetization/remote/firebase_initializer.h"
 #include "monetization/register.h"
@@ -271,6 +273,42 @@ TEST_F(HubStartupTest, ConsentReportIsLoggedOnceAndTheFallbackStaysSilent) {
   RunUntil(35);
   EXPECT_EQ(MakerLines("[Consent] Consent CanRequestAds"), 1);
   EXPECT_EQ(MakerLines("[Consent] Consent Skipped"), 0);
+}
+
+TEST_F(HubStartupTest, TheAttributionServiceStartsOnceAfterConsentWithThePackagesToken) {
+  const struct {
+    AdjustEnvironment environment;
+    bool logs;
+    const char* environment_name;
+    const char* log_level;
+  } cases[] = {{AdjustEnvironment::Production, false, "production", "suppress"},
+               {AdjustEnvironment::Sandbox, true, "sandbox", "verbose"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment_name);
+    MethodInvoker::Clear();
+    engine::Engine eng;
+    eng.GetPrefs().SetInt(AdConstants::kUseLogsKey, c.logs ? 1 : 0);
+    AdsManager& hub = eng.CreateObject("AdsManager").AddComponent<AdsManager>();
+    hub.environment = c.environment;
+    hub.AdjustToken = "q4w8e2r6t1y9";  // the app token, as content sets it
+    std::function<void(std::string)> report;
+    GetHubHooks().gather_consent = [&](bool, bool, std::function<void(std::string)> done) { report = std::move(done); };
+    sim::EventLog::Instance().ClearMemory();
+    eng.Frame(0.1f);
+    hub.Initialize();
+    eng.Frame(0.1f);
+    EXPECT_TRUE(sim::EventLog::Instance().Find("Adjust", "start").empty()) << "not before consent";
+    report("Consent Obtained Successfully");
+    report("Consent Obtained Successfully");  // a second report starts nothing more
+    eng.Frame(0.1f);
+    const auto starts = sim::EventLog::Instance().Find("Adjust", "start");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].line["app_token"], "q4w8e2r6t1y9");
+    EXPECT_EQ(starts[0].line["environment"], c.environment_name);
+    EXPECT_EQ(starts[0].line["log_level"], c.log_level);
+    EXPECT_EQ(sim::EventLog::Instance().Find("Adjust", "third_party_sharing").size(), 1u) << "then the consent state";
+  }
+  GetHubHooks().gather_consent = nullptr;
 }
 
 // ---- MAX on small devices ----

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/audio.h"
 #include "platform/engine/persistent_call.h"
 #include "support/temp_dir.h"
 
@@ -398,6 +399,69 @@ TEST_F(ContentLoaderTest, CheckAllReportsEveryProblemWithItsPlace) {
   EXPECT_NE(all.find("templates/bad.json: T/U: Nope"), std::string::npos) << all;
   EXPECT_NE(all.find("profiles/broken.json"), std::string::npos) << all;
   EXPECT_EQ(problems.size(), 3u) << all;
+}
+
+// Fields that name files: a picture, a sprite, a track, a list of sprites and a sound.
+struct Named : Component {
+  std::string picture, sprite, track;
+  std::vector<std::string> sprites;
+  AudioClipRef sound;
+};
+
+TEST_F(ContentLoaderTest, CheckAllReportsEveryMissingFileAFieldNames) {
+  registry_.Component<Named>("Named")
+      .File("picture", &Named::picture, FileKind::Asset)
+      .File("sprite", &Named::sprite, FileKind::Sprite)
+      .File("track", &Named::track, FileKind::Resource)
+      .File("sprites", &Named::sprites, FileKind::Sprite)
+      .Field("sound", &Named::sound);
+  dir_.Write("textures/a.png", "png");
+  dir_.Write("levels/L1.json", R"({"object": {"name": "Track"}})");
+  dir_.Write("audio/clips.json", R"({"clips": {"coin": {"length": 0.1, "tone": 440, "wave": "sine"}}})");
+  const struct {
+    const char* fields;
+    const char* problem;  // "" when there is none
+  } cases[] = {
+      {R"("picture": "textures/a.png", "sprite": "textures/a.png", "track": "levels/L1", "sound": "coin")", ""},
+      {R"("picture": "", "sprite": "", "track": "", "sound": null)", ""},
+      {R"("sprite": "cupcake", "sprites": ["star", "textures/a.png"])", ""},  // plain names draw as colour
+      {R"("track": "levels/L1.json")", ""},  // the extension is cut, as the level loader cuts it
+      {R"("picture": "textures/b.png")", "Named.picture: no file textures/b.png"},
+      {R"("picture": "cupcake")", "Named.picture: no file cupcake"},
+      {R"("sprite": "textures/ui/cash.png")", "Named.sprite: no file textures/ui/cash.png"},
+      {R"("sprites": ["textures/a.png", "textures/c.png"])", "Named.sprites: no file textures/c.png"},
+      {R"("track": "levels/L2")", "Named.track: no file levels/L2.json"},
+      {R"("sound": "bell")", "Named.sound: no clip \"bell\" in audio/clips.json"},
+      {R"("picture": 3)", "Named.picture: expected a string"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    dir_.Write("scenes/main.json", std::string(R"({"objects": [{"name": "A", "components": [{"type": "Named", )") +
+                                       c.fields + "}]}]}");
+    ContentLoader loader(dir_.Path(), registry_);
+    std::string all;
+    for (const auto& p : loader.CheckAll()) all += p.ToString() + "\n";
+    if (*c.problem) EXPECT_EQ(all, std::string("scenes/main.json: A: ") + c.problem + "\n");
+    else EXPECT_EQ(all, "");
+  }
+}
+
+TEST_F(ContentLoaderTest, ARunBuildsASceneWhoseNamedFileIsMissing) {
+  registry_.Component<Named>("Named").File("picture", &Named::picture, FileKind::Asset);
+  // Only the content check looks for the file: a missing picture draws nothing, it stops no run.
+  EXPECT_EQ(LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "Named", "picture": "textures/b.png"}]}]})"),
+            "");
+  EXPECT_EQ(engine_.Find("A")->GetComponent<Named>()->picture, "textures/b.png");
+}
+
+TEST_F(ContentLoaderTest, CheckAllSaysEachProblemOnce) {
+  // The template is checked on its own and again where the scene places it.
+  dir_.Write("templates/t.json", R"({"object": {"name": "T", "components": [{"type": "Probe", "count": "x"}]}})");
+  dir_.Write("scenes/main.json", R"({"objects": [{"template": "templates/t"}, {"template": "templates/t"}]})");
+  ContentLoader loader(dir_.Path(), registry_);
+  const auto problems = loader.CheckAll();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].ToString(), "templates/t.json: T: Probe.count: expected a whole number");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // launches and its refusal of a damaged settings file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -121,6 +123,56 @@ TEST_F(DonutSim, CheckReportsContentProblemsWithTheirPlace) {
   const Result bad = Run("check --content " + content.Path().string());
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.out.find("scenes/a.json: Track/Gate: BoxCollider.size"), std::string::npos) << bad.out;
+}
+
+// The shipped content with one fault each: the check names it and exits 1, where the game would
+// run a level on for ever or draw nothing.
+TEST_F(DonutSim, CheckFindsWhatBreaksARunInTheShippedContent) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = fs::path(DONUT_SOURCE_DIR) / "content";
+  auto replace_in = [](const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = Slurp(file);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary) << text;
+  };
+  const struct {
+    const char* fault;
+    std::function<void(const fs::path&)> make;
+    const char* says;
+  } cases[] = {
+      {"a missing track", [](const fs::path& c) { fs::remove(c / "levels/L3.json"); },
+       "scenes/game.json: Levels/L3: LevelProperties.Path: no file levels/L3.json"},
+      {"a missing sprite", [](const fs::path& c) { fs::remove(c / "textures/ui/cash.png"); },
+       "DailyReward.Days[0].icon: no file textures/ui/cash.png"},
+      {"a missing road texture", [](const fs::path& c) { fs::remove(c / "textures/road_mint.png"); },
+       "LevelProperties.RoadTexture: no file textures/road_mint.png"},
+      {"a damaged level",
+       [](const fs::path& c) {
+         const std::string text = Slurp(c / "levels/L4.json");
+         std::ofstream(c / "levels/L4.json", std::ios::binary) << text.substr(0, text.size() / 2);
+       },
+       "levels/L4.json: not valid JSON"},
+      {"a level without its finish",
+       [&](const fs::path& c) { replace_in(c / "levels/L5.json", "\"templates/ending/finish\"", "\"templates/track/key\""); },
+       "levels/L5.json: the track has no finish"},
+      {"a clip that is not in the clip list",
+       [&](const fs::path& c) { replace_in(c / "templates/presentation/sound_manager.json", "\"click\"", "\"clack\""); },
+       "no clip \"clack\" in audio/clips.json"},
+      {"a field of the wrong type",
+       [&](const fs::path& c) { replace_in(c / "scenes/game.json", "\"RewardedCash\": 100", "\"RewardedCash\": \"100\""); },
+       "scenes/game.json: Levels/L1: LevelProperties.RewardedCash: expected a whole number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    testing_support::TempDir copy;
+    fs::copy(shipped, copy.Path(), fs::copy_options::recursive);
+    c.make(copy.Path());
+    const Result r = Run("check --content " + copy.Path().string());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
 }
 
 }  // namespace
