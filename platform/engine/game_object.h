@@ -95,6 +95,10 @@ class GameObject final : public EngineObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Every hook (component.h's kHook bits) that a component made on this object overrides. Kept
+  // when a component goes, so a clear bit means no component here has the hook: the physics step
+  // passes over the objects of a contact that nothing on them would hear.
+  uint32_t ComponentHooks() const { return component_hooks_; }
 
  private:
   friend class Component;
@@ -134,6 +138,7 @@ class GameObject final : public EngineObject {
   // Components on this object and its subtree that some type query of the engine finds: the
   // queries' walk skips subtrees without any.
   uint32_t queried_below_ = 0;
+  uint32_t component_hooks_ = 0;
 };
 
 }  // namespace engine
