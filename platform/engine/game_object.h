@@ -127,6 +127,7 @@ class GameObject final : public EngineObject {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  uint32_t component_hooks_ = 0;  // beside the transform, which the physics step reads with it
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
   bool active_self_ = true;
@@ -138,7 +139,6 @@ class GameObject final : public EngineObject {
   // Components on this object and its subtree that some type query of the engine finds: the
   // queries' walk skips subtrees without any.
   uint32_t queried_below_ = 0;
-  uint32_t component_hooks_ = 0;
 };
 
 }  // namespace engine

@@ -34,6 +34,7 @@ void Rigidbody::OnDisable() {
 void Collider::OnEnable() {
   Physics& physics = GetEngine().GetPhysics();
   physics.colliders_.push_back(this);
+  physics.engine_ = &GetEngine();
   enable_order_ = ++physics.enables_;
   // Ids rise with creation, and colliders are mostly enabled in the order they were made.
   auto& by_id = physics.by_id_;
@@ -173,6 +174,11 @@ void Physics::Step(float dt) {
   }
   for (auto [index, kind] : calls) {
     const Contact& c = kind == kExit ? previous[index] : now[index];
+    // A stay that no object of the pair could hear is passed over, while what it was told of them
+    // still holds (no component added, nothing re-parented, no body enabled since the look).
+    if (kind == kStay && !(c.hooks & kHookTriggerStay) && engine_->HierarchyVersion() == checked_hierarchy_ &&
+        body_enables_ == checked_body_enables_)
+      continue;
     Collider* a = c.a.Get();
     Collider* b = c.b.Get();
     if (!a || !b) continue;  // destroyed by an earlier call of this step
@@ -214,7 +220,7 @@ void Physics::FindContacts(std::vector<Contact>& out) {
   }
   for (Collider* c : joining_) {
     c->sweep_list_ = c->AttachedBody() ? kWithBody : kWithoutBody;
-    lists_[c->sweep_list_].push_back({0, 0, {}, c, nullptr});
+    lists_[c->sweep_list_].push_back({0, 0, {}, c, nullptr, 0});
   }
   joining_.clear();
   // Bounds and body once per collider and step (each collider keeps its shape and bounds until
@@ -222,7 +228,7 @@ void Physics::FindContacts(std::vector<Contact>& out) {
   // A collider without a body can only find one when the hierarchy changed or a body was enabled.
   out.clear();
   if (by_id_.empty()) return;
-  const uint64_t hierarchy = by_id_.front()->Owner().GetEngine().HierarchyVersion();
+  const uint64_t hierarchy = engine_->HierarchyVersion();
   const bool still_without_body = hierarchy == checked_hierarchy_ && body_enables_ == checked_body_enables_;
   checked_hierarchy_ = hierarchy;
   checked_body_enables_ = body_enables_;
@@ -237,6 +243,8 @@ void Physics::FindContacts(std::vector<Contact>& out) {
       e.key = SortKey(e.box.min.z);
       e.body = look_for_body ? c.AttachedBody() : nullptr;
       e.slot = c.step_slot_;
+      e.hooks = c.Owner().ComponentHooks();
+      if (e.body && &e.body->Owner() != &c.Owner()) e.hooks |= e.body->Owner().ComponentHooks();
       if ((e.body ? kWithBody : kWithoutBody) != which) {
         moved_.push_back(e);
         continue;
@@ -277,10 +285,14 @@ void Physics::FindContacts(std::vector<Contact>& out) {
       if (es.box.Overlaps(moving[m].box)) Candidate(moving[m], es);
   }
   SortPairsByFirst(by_id_.size(), found_scratch_, pairs_scratch_, bucket_scratch_);
+  hooks_by_slot_.resize(by_id_.size());
+  for (const std::vector<SweepEntry>& list : lists_)
+    for (const SweepEntry& e : list) hooks_by_slot_[e.slot] = e.hooks;
   for (auto [lo, hi] : pairs_scratch_) {
     Collider* a = by_id_[lo];
     Collider* b = by_id_[hi];
-    out.push_back({a->InstanceId(), b->InstanceId(), Ref<Collider>(a), Ref<Collider>(b)});
+    out.push_back({a->InstanceId(), b->InstanceId(), Ref<Collider>(a), Ref<Collider>(b),
+                   hooks_by_slot_[lo] | hooks_by_slot_[hi]});
   }
 }
 

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Collider;
+class Engine;
 
 // Bit flags of frozen axes.
 enum RigidbodyConstraints : uint32_t {
@@ -156,6 +157,9 @@ class Physics {
   struct Contact {
     uint64_t a_id, b_id;  // instance ids, a_id < b_id
     Ref<Collider> a, b;
+    // The trigger hooks that the objects hearing of either side had at the step's look (a call
+    // may add more: it is trusted only while the hierarchy and the body enables are unchanged).
+    uint32_t hooks = 0;
     bool operator<(const Contact& o) const { return a_id != o.a_id ? a_id < o.a_id : b_id < o.b_id; }
   };
   // A collider in a sweep list, with what the sweep reads of it kept in line.
@@ -165,6 +169,7 @@ class Physics {
     Aabb box;
     Collider* collider;
     Rigidbody* body;
+    uint32_t hooks;  // of the objects that hear of this collider's contacts
   };
   enum : uint8_t { kWithBody = 0, kWithoutBody = 1, kNoList = 0xff };
   void Integrate(float dt);
@@ -185,6 +190,8 @@ class Physics {
   // Rigidbody enables so far, and that count and the hierarchy version at the last step's look for
   // the bodies of the colliders without one.
   uint64_t body_enables_ = 0, checked_body_enables_ = 0, checked_hierarchy_ = 0;
+  const Engine* engine_ = nullptr;  // the engine of the colliders, once one was enabled
+  std::vector<uint32_t> hooks_by_slot_;
   // The sweep's two lists, each sorted by min z and kept between steps (most colliders move a
   // little or not at all, so a step's re-sort is a pass). Colliders without a body never touch each
   // other, so the pairs of the list without bodies are never looked at.

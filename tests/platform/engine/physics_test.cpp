@@ -200,6 +200,36 @@ TEST_F(PhysicsTest, AStillColliderFollowsItsOwnSizeAndItsParentsMoves) {
   }
 }
 
+// Objects that nothing on them hears a stay are passed over in a step; one that gains a listener
+// from an earlier call of the same step must still hear its stay in that step.
+TEST_F(PhysicsTest, AStayListenerAddedByAnEarlierCallOfTheStepHearsThatStep) {
+  struct AddsStayListener : Component {
+    GameObject* to = nullptr;
+    void OnTriggerEnter(Collider&) override { AddRecorder(*to); }
+  };
+  // Made in this order, so the gate's entry comes before the still pair's stay in the step.
+  GameObject& gate = engine.CreateObject("Gate");
+  AddShape(gate, true, true);
+  auto& adder = gate.AddComponent<AddsStayListener>();
+  GameObject& runner = engine.CreateObject("Runner");
+  AddShape(runner, true, true);
+  AddKinematicBody(runner);
+  runner.Xform().SetPosition({0, 0, 5});
+  GameObject& quiet = engine.CreateObject("Quiet");
+  AddShape(quiet, true, true);
+  AddKinematicBody(quiet);
+  quiet.Xform().SetPosition({10, 0, 0});
+  GameObject& post = engine.CreateObject("Post");
+  AddShape(post, true, true);
+  post.Xform().SetPosition({10, 0, 0.5f});
+  adder.to = &quiet;
+  for (int i = 0; i < 3; ++i) engine.Frame(kStep);  // quiet and post stay, heard by no one
+  Take();
+  runner.Xform().SetPosition({0, 0, 0});
+  engine.Frame(kStep);
+  EXPECT_EQ(Matching(Take(), ".OnTrigger"), Log{"Quiet.OnTriggerStay(Post)"});
+}
+
 TEST_F(PhysicsTest, TriggerCallsReachADisabledComponent) {
   GameObject& wall = engine.CreateObject("Wall");
   AddShape(wall, true, false);
