@@ -3,13 +3,17 @@
 // player meets them. The steady bot at full skill steers, as a good player would. Reports the median
 // and p99 frame and the heap allocations per frame, counted by this binary's own operator new on the
 // thread that runs the frames (and, as steady_process_allocs_per_frame, in the whole process during
-// them, the ad stand-ins' worker threads included). The line is made 50 long as each run starts,
+// them, the ad stand-ins' worker threads included). The bot is the steady style with its giving up
+// after failures switched off: a benchmark must not stop on a player's choice. The line is made 50
+// long as each run starts,
 // then grows and shrinks as the level deals with it; when the level ends it is played again in the
 // same launch. The first run and the first replay are the warm-up: a whole replay (the scene
 // loaded again, played, left) takes the pools and kept lists to the sizes a run needs. The steady
 // counts cover the replays after it, split by where each allocation is made (alloc_sites.h): the
 // game's, the engine's and the package's (steady_own_allocs_per_frame, whose sites are printed) and
-// the platform stand-ins' (steady_stand_in_allocs_per_frame). Relies on the shipped content folder.
+// the platform stand-ins' (steady_stand_in_allocs_per_frame). A run that cannot go on (the level
+// does not load, the run does not start, a frame fails) ends the benchmark with its reason and a
+// non-zero exit status. Relies on the shipped content folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,7 +30,8 @@
 #include "bench/bench_support.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
-#include "game/bot/register_bot.h"
+#include "game/bot/bot_player.h"
+#include "game/bot/bot_style.h"
 #include "game/register.h"
 #include "game/runner/donut_reference.h"
 #include "platform/engine/engine.h"
@@ -134,8 +139,9 @@ bool Launch(Run& run, int level) {
   if (!run.session->Start(&run.error)) return false;
   sim::BotRequest request;
   request.name = "steady";
-  run.bot = game::bot::MakeBotFactory()(request, &run.error);
-  if (!run.bot) return false;
+  game::bot::BotStyle style = *game::bot::FindBotStyle(request.name);
+  style.quit_per_fail = 0;
+  run.bot = std::make_unique<game::bot::BotPlayer>(style, request);
   run.now = 0;
   return StartRun(run);
 }
@@ -149,12 +155,20 @@ bool Replay(Run& run, int level) {
   return StartRun(run);
 }
 
+// Set when the benchmark could not run as meant: main's exit status says so, as well as the report.
+std::string g_failure;
+
+void Fail(benchmark::State& state, const std::string& why) {
+  g_failure = why;
+  state.SkipWithError(g_failure.c_str());
+}
+
 void BM_HeaviestLevelFrame(benchmark::State& state) {
   RegisterAll();
   bench::AllocSites::Prepare();
   Run run;
   if (!Launch(run, kHeaviestLevel)) {
-    state.SkipWithError(run.error.c_str());
+    Fail(state, "the first run: " + run.error);
     return;
   }
   std::vector<double> frame_us;
@@ -166,7 +180,7 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     if (!Running(*e)) {
       ++replays;
       if (!Replay(run, kHeaviestLevel)) {
-        state.SkipWithError(run.error.c_str());
+        Fail(state, "replay " + std::to_string(replays) + ": " + run.error);
         break;
       }
     }
@@ -178,7 +192,7 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     if (steady) bench::AllocSites::Open();
     const uint64_t before = t_allocations, process_before = g_process_allocations.load();
     const auto t0 = std::chrono::steady_clock::now();
-    run.session->Frame(kFrame, &run.error);
+    const bool ok = run.session->Frame(kFrame, &run.error);
     const auto t1 = std::chrono::steady_clock::now();
     const uint64_t made = t_allocations - before;
     bench::AllocSites::Close();
@@ -190,16 +204,24 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     }
     frame_us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    if (!ok) {
+      Fail(state, "a frame: " + run.error);
+      break;
+    }
   }
   run.bot.reset();
   run.session.reset();
   std::filesystem::remove_all(run.data);
-  if (frame_us.empty()) return;
+  if (!g_failure.empty()) return;
+  if (steady_frames == 0) {
+    Fail(state, "no steady frames: fewer than two replays in the run");
+    return;
+  }
   std::sort(frame_us.begin(), frame_us.end());
   state.counters["median_us"] = frame_us[frame_us.size() / 2];
   state.counters["p99_us"] = frame_us[std::min(frame_us.size() - 1, frame_us.size() * 99 / 100)];
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frame_us.size());
-  if (steady_frames > 0) {
+  {
     const auto per_frame = [steady_frames](uint64_t n) { return static_cast<double>(n) / static_cast<double>(steady_frames); };
     const bench::AllocSites::Report sites = bench::AllocSites::Classify(DONUT_SOURCE_DIR);
     state.counters["steady_allocs_per_frame"] = per_frame(steady_allocations);
@@ -219,4 +241,14 @@ BENCHMARK(BM_HeaviestLevelFrame)->Iterations(13500)->UseManualTime()->Unit(bench
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!g_failure.empty()) {
+    std::fprintf(stderr, "level_frame_bench could not run: %s\n", g_failure.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -16,6 +16,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uin
   c.owner_ = this;
   c.casts_ = &engine_.CastsOf(c);
   c.hooks_ = hooks;
+  component_hooks_ |= hooks;
   c.type_name_ = std::move(type_name);
   components_.push_back(std::move(component));
   engine_.NoteHierarchyChange();

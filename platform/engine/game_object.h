@@ -95,6 +95,10 @@ class GameObject final : public EngineObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Every hook (component.h's kHook bits) that a component made on this object overrides. Kept
+  // when a component goes, so a clear bit means no component here has the hook: the physics step
+  // passes over the objects of a contact that nothing on them would hear.
+  uint32_t ComponentHooks() const { return component_hooks_; }
 
  private:
   friend class Component;
@@ -123,6 +127,7 @@ class GameObject final : public EngineObject {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  uint32_t component_hooks_ = 0;  // beside the transform, which the physics step reads with it
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
   bool active_self_ = true;

@@ -61,6 +61,11 @@ std::optional<glm::vec3> UnitDirection(const glm::vec3& d) {
 }
 
 BoxFrame FrameOf(const Obb& b) {
+  // Most boxes are not turned at all: the identity, bit for bit, is its own unit rotation and axes.
+  const glm::quat& q = b.rotation;
+  if (q.w == 1.0f && std::bit_cast<uint32_t>(q.x) == 0 && std::bit_cast<uint32_t>(q.y) == 0 &&
+      std::bit_cast<uint32_t>(q.z) == 0)
+    return {b.center, ClampHalf(b.half_extents), q, glm::mat3(1.0f), true};
   const glm::quat rotation = UnitRotation(b.rotation);
   const glm::mat3 axes = glm::mat3_cast(rotation);
   return {b.center, ClampHalf(b.half_extents), rotation, axes, axes == glm::mat3(1.0f)};
@@ -150,7 +155,19 @@ bool BoxesOverlap(const BoxFrame& a, const BoxFrame& b) {
 }  // namespace
 
 bool Overlaps(const BoxFrame& a, const BoxFrame& b) {
-  return a.aligned && b.aligned ? BoxesOverlap<true>(a, b) : BoxesOverlap<false>(a, b);
+  if (!(a.aligned && b.aligned)) return BoxesOverlap<false>(a, b);
+  // For two unturned boxes every one of the fifteen tests reaches at least as far as the plain
+  // gap test on one world axis (each of its reach terms is a non-negative extent times a factor
+  // of at least one, and rounding keeps sums of non-negative terms in order), and each measures a
+  // distance that is exactly an offset along that axis, or zero. So a pair whose finite offsets
+  // are within the summed half extents on all three axes overlaps; only the rest, apart or within
+  // a hair of touching, take the full test.
+  const glm::vec3 t = b.center - a.center;
+  const glm::vec3 reach = a.half_extents + b.half_extents;
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const float x = std::fabs(t.x), y = std::fabs(t.y), z = std::fabs(t.z);
+  if ((x <= reach.x) & (y <= reach.y) & (z <= reach.z) & (x <= kMax) & (y <= kMax) & (z <= kMax)) return true;
+  return BoxesOverlap<true>(a, b);
 }
 
 bool Overlaps(const Obb& a, const Sphere& s) { return Overlaps(FrameOf(a), s); }

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Collider;
+class Engine;
 
 // Bit flags of frozen axes.
 enum RigidbodyConstraints : uint32_t {
@@ -96,6 +97,12 @@ class Collider : public Component {
   // asked for every collider in every step, and the hierarchy rarely changes.
   mutable InPlaceList<Rigidbody*, 2> bodies_up_;  // in place: a collider made at run time allocates nothing for it
   mutable uint64_t bodies_version_ = 0;
+  // The step's own records: the place in the step's id-ordered list, and the sweep list the
+  // collider is in (kNoList until its first step).
+  uint32_t step_slot_ = 0;
+  uint8_t sweep_list_ = 0xff;
+  // Rises with each enable: the order of the enabled list, in which a pair's shapes are tested.
+  uint64_t enable_order_ = 0;
 };
 
 class BoxCollider final : public Collider {
@@ -150,21 +157,51 @@ class Physics {
   struct Contact {
     uint64_t a_id, b_id;  // instance ids, a_id < b_id
     Ref<Collider> a, b;
+    // The trigger hooks that the objects hearing of either side had at the step's look (a call
+    // may add more: it is trusted only while the hierarchy and the body enables are unchanged).
+    uint32_t hooks = 0;
     bool operator<(const Contact& o) const { return a_id != o.a_id ? a_id < o.a_id : b_id < o.b_id; }
   };
+  // A collider in a sweep list, with what the sweep reads of it kept in line.
+  struct SweepEntry {
+    float key;  // min z of the bounds; NaN sorts last as +inf
+    uint32_t slot;
+    Aabb box;
+    Collider* collider;
+    Rigidbody* body;
+    uint32_t hooks;  // of the objects that hear of this collider's contacts
+  };
+  enum : uint8_t { kWithBody = 0, kWithoutBody = 1, kNoList = 0xff };
   void Integrate(float dt);
   void FindContacts(std::vector<Contact>& out);
+  static void SortByKey(std::vector<SweepEntry>& list);
+  void Candidate(const SweepEntry& a, const SweepEntry& b);
+  void Unlist(Collider& c);
   static void Dispatch(Collider& self, Collider& other, int kind);
 
   std::vector<Collider*> colliders_;  // enabled colliders on active objects, in enable order
   std::vector<Rigidbody*> bodies_;
   std::vector<Contact> contacts_;  // current contacts, sorted
-  SweepAndPrune sweep_;
-  std::vector<Aabb> bounds_scratch_;
-  std::vector<Rigidbody*> bodies_scratch_;
-  std::vector<std::pair<uint32_t, uint32_t>> pairs_scratch_;
+  // The same colliders by instance id, which is the order of the contacts and their calls: a pair
+  // is found as two places in this list, and sorting pairs by place sorts them by id.
+  std::vector<Collider*> by_id_;
+  bool slots_stale_ = false;  // by_id_ changed since the slots were last written
+  uint64_t enables_ = 0;
+  // Rigidbody enables so far, and that count and the hierarchy version at the last step's look for
+  // the bodies of the colliders without one.
+  uint64_t body_enables_ = 0, checked_body_enables_ = 0, checked_hierarchy_ = 0;
+  const Engine* engine_ = nullptr;  // the engine of the colliders, once one was enabled
+  std::vector<uint32_t> hooks_by_slot_;
+  // The sweep's two lists, each sorted by min z and kept between steps (most colliders move a
+  // little or not at all, so a step's re-sort is a pass). Colliders without a body never touch each
+  // other, so the pairs of the list without bodies are never looked at.
+  std::vector<SweepEntry> lists_[2];
+  std::vector<Collider*> joining_;  // enabled since the last step, in no list yet
+  std::vector<SweepEntry> moved_;  // scratch: colliders whose body came or went, changing lists
+  std::vector<std::pair<uint32_t, uint32_t>> found_scratch_, pairs_scratch_;
+  std::vector<uint32_t> bucket_scratch_;
   std::vector<Contact> now_scratch_, previous_scratch_;
-  std::vector<std::pair<Contact, int>> calls_scratch_;
+  std::vector<std::pair<uint32_t, int>> calls_scratch_;  // (index in previous or now, kind)
   std::vector<Rigidbody*> integrate_scratch_;
 };
 

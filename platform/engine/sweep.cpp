@@ -70,22 +70,22 @@ void SweepAndPrune::FindPairs(std::span<const Aabb> boxes, std::vector<std::pair
       count += box.Overlaps(sorted_[b]) ? 1 : 0;
     }
   }
-  SortPairs(n, count, out);
+  SortPairsByFirst(n, std::span<const std::pair<uint32_t, uint32_t>>(found_.data(), count), out, bucket_start_);
 }
 
-void SweepAndPrune::SortPairs(std::size_t n, std::size_t count, std::vector<std::pair<uint32_t, uint32_t>>& out) {
+void SortPairsByFirst(std::size_t n, std::span<const std::pair<uint32_t, uint32_t>> found,
+                      std::vector<std::pair<uint32_t, uint32_t>>& out, std::vector<uint32_t>& bucket_start) {
   // Counting sort by the first index is linear and branch-light; the buckets are then tiny
   // except around a box that spans much of the scene, where std::sort takes over.
-  bucket_start_.assign(n + 1, 0);
-  const std::span<const std::pair<uint32_t, uint32_t>> found(found_.data(), count);
-  for (const auto& p : found) ++bucket_start_[p.first + 1];
-  for (std::size_t i = 1; i <= n; ++i) bucket_start_[i] += bucket_start_[i - 1];
-  out.resize(count);
-  for (const auto& p : found) out[bucket_start_[p.first]++] = p;
-  // Each start has moved on to the next bucket's start, so bucket i now ends at bucket_start_[i].
+  bucket_start.assign(n + 1, 0);
+  for (const auto& p : found) ++bucket_start[p.first + 1];
+  for (std::size_t i = 1; i <= n; ++i) bucket_start[i] += bucket_start[i - 1];
+  out.resize(found.size());
+  for (const auto& p : found) out[bucket_start[p.first]++] = p;
+  // Each start has moved on to the next bucket's start, so bucket i now ends at bucket_start[i].
   std::size_t begin = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t end = bucket_start_[i];
+    const std::size_t end = bucket_start[i];
     if (end - begin > 16) {
       std::sort(out.begin() + static_cast<std::ptrdiff_t>(begin), out.begin() + static_cast<std::ptrdiff_t>(end));
     } else {

@@ -13,6 +13,12 @@
 
 namespace engine {
 
+// Sorts pairs of indices below n by (first, second) into out: a counting sort by the first index,
+// linear in n and the pair count, which suits the pairs of a broad phase over n boxes.
+// bucket_start is the caller's kept scratch.
+void SortPairsByFirst(std::size_t n, std::span<const std::pair<uint32_t, uint32_t>> pairs,
+                      std::vector<std::pair<uint32_t, uint32_t>>& out, std::vector<uint32_t>& bucket_start);
+
 class SweepAndPrune {
  public:
   // Boxes are indexed 0..n-1 by the caller. Writes every pair (i < j) whose boxes overlap
@@ -28,7 +34,6 @@ class SweepAndPrune {
   };
 
   void UpdateOrder(std::span<const Aabb> boxes);
-  void SortPairs(std::size_t n, std::size_t count, std::vector<std::pair<uint32_t, uint32_t>>& out);
 
   std::vector<Entry> order_;   // every index 0..n-1, sorted by min_z, kept between calls
   std::vector<Aabb> sorted_;   // boxes copied in sweep order so the inner loop reads contiguously

@@ -2,7 +2,10 @@
 // reaching a body's parent object and disabled components, silent leaves, ray casts, and moving
 // dynamic bodies with frozen axes. Frames are 0.02 s here, so each frame holds one physics step.
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 
 #include <glm/gtc/constants.hpp>
@@ -195,6 +198,36 @@ TEST_F(PhysicsTest, AStillColliderFollowsItsOwnSizeAndItsParentsMoves) {
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), s.expected);
   }
+}
+
+// Objects that nothing on them hears a stay are passed over in a step; one that gains a listener
+// from an earlier call of the same step must still hear its stay in that step.
+TEST_F(PhysicsTest, AStayListenerAddedByAnEarlierCallOfTheStepHearsThatStep) {
+  struct AddsStayListener : Component {
+    GameObject* to = nullptr;
+    void OnTriggerEnter(Collider&) override { AddRecorder(*to); }
+  };
+  // Made in this order, so the gate's entry comes before the still pair's stay in the step.
+  GameObject& gate = engine.CreateObject("Gate");
+  AddShape(gate, true, true);
+  auto& adder = gate.AddComponent<AddsStayListener>();
+  GameObject& runner = engine.CreateObject("Runner");
+  AddShape(runner, true, true);
+  AddKinematicBody(runner);
+  runner.Xform().SetPosition({0, 0, 5});
+  GameObject& quiet = engine.CreateObject("Quiet");
+  AddShape(quiet, true, true);
+  AddKinematicBody(quiet);
+  quiet.Xform().SetPosition({10, 0, 0});
+  GameObject& post = engine.CreateObject("Post");
+  AddShape(post, true, true);
+  post.Xform().SetPosition({10, 0, 0.5f});
+  adder.to = &quiet;
+  for (int i = 0; i < 3; ++i) engine.Frame(kStep);  // quiet and post stay, heard by no one
+  Take();
+  runner.Xform().SetPosition({0, 0, 0});
+  engine.Frame(kStep);
+  EXPECT_EQ(Matching(Take(), ".OnTrigger"), Log{"Quiet.OnTriggerStay(Post)"});
 }
 
 TEST_F(PhysicsTest, TriggerCallsReachADisabledComponent) {
@@ -391,6 +424,137 @@ TEST_F(PhysicsTest, NoStepsRunWhileTimeIsFrozen) {
   engine.GetTime().time_scale = 1;
   for (int i = 0; i < 50; ++i) engine.Frame(kStep);
   EXPECT_NEAR(b.velocity.y, -9.81f, 1e-3f);
+}
+
+// Random scenes against a brute-force reference of the contact rules: every pair of enabled
+// colliders tested each step, contacts ordered by the colliders' ids, exits judged before any call,
+// and each call heard by the collider's object and by its body's object when that is a parent.
+// Colliders move a little or jump, are switched off and on, grow and shrink, and gain and lose
+// their bodies (so they change between the step's lists of colliders with and without one), some
+// hang under a moving body, some are turned; the calls must be exactly the reference's.
+class RandomScene {
+ public:
+  RandomScene(Engine& engine, uint32_t seed) : rng_(seed) {
+    for (int i = 0; i < 6; ++i) {
+      GameObject& carrier = engine.CreateObject("C" + std::to_string(i));
+      carrier.Xform().SetPosition(Place());
+      AddRecorder(carrier);
+      bodies_.push_back(&carrier.AddComponent<Rigidbody>());
+      bodies_.back()->is_kinematic = true;
+      movers_.push_back(&carrier);
+    }
+    for (int i = 0; i < 40; ++i) {
+      GameObject* parent = i % 5 == 0 ? movers_[static_cast<size_t>(i / 5) % 6] : nullptr;
+      GameObject& o = engine.CreateObject("O" + std::to_string(i), parent ? &parent->Xform() : nullptr);
+      o.Xform().SetLocalPosition(parent ? glm::vec3(Coin(0.5f) ? 0.6f : -0.6f, 0, 0) : Place());
+      if (i % 7 == 3) o.Xform().SetEulerAngles({0, 30.0f * static_cast<float>(i % 3 + 1), 0});
+      AddRecorder(o);
+      if (!parent && i % 3 == 0) {
+        bodies_.push_back(&o.AddComponent<Rigidbody>());
+        bodies_.back()->is_kinematic = true;
+      }
+      Collider* c = i % 4 == 1 ? static_cast<Collider*>(&o.AddComponent<SphereCollider>())
+                               : static_cast<Collider*>(&o.AddComponent<BoxCollider>());
+      c->is_trigger = i % 6 != 5;
+      enabled_.push_back(c);
+      all_.push_back(c);
+      if (!parent) movers_.push_back(&o);
+    }
+  }
+
+  // Changes the scene at random, as a frame of game code would.
+  void Shake() {
+    // Quarter steps on a grid of quarters: many bounds start level with others and faces touch.
+    std::uniform_int_distribution<int> nudge(-1, 1);
+    for (GameObject* o : movers_) {
+      if (Coin(0.3f))
+        o->Xform().SetPosition(o->Xform().Position() + 0.25f * glm::vec3(nudge(rng_), 0, nudge(rng_)));
+      if (Coin(0.01f)) o->Xform().SetPosition(Place());
+    }
+    for (Collider* c : all_) {
+      if (Coin(0.04f)) {
+        c->SetEnabled(!c->Enabled());
+        std::erase(enabled_, c);
+        if (c->Enabled()) enabled_.push_back(c);
+      }
+      if (auto* box = dynamic_cast<BoxCollider*>(c); box && Coin(0.03f)) box->size = glm::vec3(Coin(0.5f) ? 2.0f : 1.0f);
+    }
+    for (Rigidbody* b : bodies_)
+      if (Coin(0.03f)) b->SetEnabled(!b->Enabled());
+  }
+
+  // The trigger calls the next step must make, in order, as the recorders write them.
+  Log Expected() {
+    std::map<std::pair<uint64_t, uint64_t>, std::pair<Collider*, Collider*>> now;
+    for (size_t i = 0; i < enabled_.size(); ++i)
+      for (size_t j = i + 1; j < enabled_.size(); ++j) {
+        Collider* a = enabled_[i];  // the earlier enabled: the box test is made in its frame
+        Collider* b = enabled_[j];
+        if (!a->is_trigger && !b->is_trigger) continue;
+        Rigidbody* body_a = a->AttachedBody();
+        Rigidbody* body_b = b->AttachedBody();
+        if ((!body_a && !body_b) || body_a == body_b || &a->Owner() == &b->Owner()) continue;
+        if (!a->WorldBounds().Overlaps(b->WorldBounds()) || !a->Shape().Overlaps(b->Shape())) continue;
+        if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
+        now[{a->InstanceId(), b->InstanceId()}] = {a, b};
+      }
+    std::map<std::pair<uint64_t, uint64_t>, std::pair<std::pair<Collider*, Collider*>, const char*>> calls;
+    for (const auto& [ids, pair] : previous_)
+      if (!now.count(ids) && pair.first->IsActiveAndEnabled() && pair.second->IsActiveAndEnabled())
+        calls[ids] = {pair, "Exit"};
+    for (const auto& [ids, pair] : now) calls[ids] = {pair, previous_.count(ids) ? "Stay" : "Enter"};
+    previous_ = now;
+    Log out;
+    for (const auto& [ids, call] : calls) {
+      const auto& [pair, kind] = call;
+      Heard(*pair.first, *pair.second, kind, out);
+      Heard(*pair.second, *pair.first, kind, out);
+    }
+    return out;
+  }
+
+ private:
+  static void Heard(Collider& self, Collider& other, const char* kind, Log& out) {
+    const std::string call = std::string(".OnTrigger") + kind + "(" + other.Owner().Name() + ")";
+    out.push_back(self.Owner().Name() + call);
+    Rigidbody* body = self.AttachedBody();
+    if (body && &body->Owner() != &self.Owner()) out.push_back(body->Owner().Name() + call);
+  }
+  glm::vec3 Place() {
+    std::uniform_int_distribution<int> x(-12, 12), z(0, 48);
+    return {0.25f * static_cast<float>(x(rng_)), 0, 0.25f * static_cast<float>(z(rng_))};
+  }
+  bool Coin(float p) { return std::uniform_real_distribution<float>(0, 1)(rng_) < p; }
+
+  std::mt19937 rng_;
+  std::vector<GameObject*> movers_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> all_;
+  std::vector<Collider*> enabled_;  // in the order they were last enabled
+  std::map<std::pair<uint64_t, uint64_t>, std::pair<Collider*, Collider*>> previous_;
+};
+
+TEST_F(PhysicsTest, RandomScenesRaiseExactlyTheCallsOfTestingEveryPair) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomScene scene(engine, seed);
+    size_t calls = 0, exits = 0;
+    for (int step = 0; step < 300; ++step) {
+      scene.Shake();
+      const Log expected = scene.Expected();
+      Take();
+      engine.Frame(kStep);
+      const Log got = Matching(Take(), ".OnTrigger");
+      ASSERT_EQ(got, expected) << "step " << step;
+      calls += got.size();
+      exits += Matching(got, "Exit").size();
+    }
+    // The scenes are busy enough to mean something.
+    EXPECT_GT(calls, 3000u);
+    EXPECT_GT(exits, 100u);
+    for (GameObject* root : std::vector<GameObject*>(engine.Roots())) engine.Destroy(*root);
+    engine.Frame(kStep);
+  }
 }
 
 }  // namespace
