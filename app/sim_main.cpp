@@ -37,6 +37,8 @@ constexpr const char* kUsage =
     "                [--record FILE]    (writes the input the run applied, script or bot, as a script)\n"
     "  donut-sim balance --players N --levels K --out DIR [--difficulty STRING]... [--skill-mix S[:W],...]\n"
     "                [--bot NAME] [--jobs J] [--seed N] [--content DIR] [--dt S] [--profile NAME]\n"
+    "                [--shard K/N]      (plays shard K's players of N and writes DIR/shard.json)\n"
+    "  donut-sim balance-merge OUT SHARD_DIR...   (the report of every shard of one run)\n"
     "  donut-sim prefs --data DIR\n"
     "  donut-sim check [--content DIR]\n"
     "exit codes:\n"
@@ -67,6 +69,7 @@ constexpr KnownOption kOptions[] = {
     {"balance", "--bot", "NAME"},      {"balance", "--jobs", "J"},
     {"balance", "--seed", "N"},        {"balance", "--content", "DIR"},
     {"balance", "--dt", "S"},          {"balance", "--profile", "NAME"},
+    {"balance", "--shard", "K/N"},
 };
 
 const KnownOption* FindOption(std::string_view command, std::string_view flag) {
@@ -200,6 +203,9 @@ int Balance(const std::vector<std::string_view>& args) {
       options.profile = value;
     } else if (flag == "--dt") {
       if (!ParseDt(value, options.dt)) return BadValue(flag, value, kDtRule, "0.02");
+    } else if (flag == "--shard") {
+      std::string rule;
+      if (!sim::ParseShard(value, &options.shard, &options.shards, &rule)) return BadValue(flag, value, rule, "1/4");
     }
   }
   if (!have_out) return Usage("--out DIR is required: the folder for the report");
@@ -216,16 +222,38 @@ int Balance(const std::vector<std::string_view>& args) {
   return sim::RunBalance(options, self, std::cout, std::cerr);
 }
 
+// balance-merge OUT SHARD_DIR...: folders only, no options.
+int BalanceMerge(const std::vector<std::string_view>& args) {
+  std::vector<std::filesystem::path> dirs;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (args[i].empty() || args[i].substr(0, 2) == "--")
+      return Usage("balance-merge takes folders, not \"" + std::string(args[i]) +
+                   "\"; write it as donut-sim balance-merge OUT SHARD_DIR...");
+    dirs.emplace_back(args[i]);
+  }
+  if (dirs.size() < 2)
+    return Usage("balance-merge needs OUT and at least one shard folder; write it as donut-sim balance-merge OUT SHARD_DIR...");
+  const std::filesystem::path out = dirs.front();
+  dirs.erase(dirs.begin());
+  return sim::MergeBalance(out, dirs, std::cout, std::cerr);
+}
+
 int Main(const std::vector<std::string_view>& args) {
-  if (args.empty()) return Usage("no command; give one of run, balance, prefs, check");
+  if (args.empty()) return Usage("no command; give one of run, balance, balance-merge, prefs, check");
   const std::string_view command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
     return 0;
   }
   if (command == "balance") return Balance(args);
+  if (command == "balance-merge") return BalanceMerge(args);
   if (command != "run" && command != "prefs" && command != "check")
-    return Usage("unknown command \"" + std::string(command) + "\"; the commands are run, balance, prefs, check");
+    return Usage("unknown command \"" + std::string(command) +
+                 "\"; the commands are run, balance, balance-merge, prefs, check");
 
   sim::RunOptions options;
   options.content_dir = DONUT_DEFAULT_CONTENT;

@@ -2,10 +2,12 @@
 // shipped content: bad command lines are refused with the reason, a sharp bot completes level 1
 // and a clumsy one fails on the way, failures at the finish count as the bot's fails (and a sharp
 // bot clears level 2's paired fryers), a bot's recording replays to the same event log, and a
-// balance run gives the same report whatever the number of jobs, with its page drawn in Chromium.
+// balance run gives the same report whatever the number of jobs or shards, with its page drawn in
+// Chromium.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -177,6 +179,82 @@ TEST_F(BotInDonutSim, BalanceReportIsTheSameWhateverTheJobs) {
   EXPECT_NE(html.find("<svg"), std::string::npos);
   EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg"));  // nothing to fetch
   EXPECT_EQ(html.find("https://"), std::string::npos);
+}
+
+// Players are numbered and seeded alone, so shards played apart and merged give the very bytes of
+// one run: 5 players over 4 shards, so that one shard holds two and the others one.
+TEST_F(BotInDonutSim, MergedShardsGiveTheUnshardedReport) {
+  const std::string common = "balance --players 5 --levels 2 --skill-mix 0.3,0.9 --seed 6 "
+                             "--difficulty 0000000000 --difficulty 9999999999 --jobs 4";
+  const SimResult whole = Run(common + " --out " + Dir("whole"));
+  ASSERT_EQ(whole.code, 0) << whole.err;
+  std::string merge = "balance-merge " + Dir("merged");
+  for (int k = 4; k >= 1; --k) {  // any order of folders
+    const std::string dir = Dir("s" + std::to_string(k));
+    const SimResult shard = Run(common + " --shard " + std::to_string(k) + "/4 --out " + dir);
+    ASSERT_EQ(shard.code, 0) << shard.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/report.json")) << "a shard alone is not a report";
+    merge += " " + dir;
+  }
+  const SimResult merged = RunSim(merge, dir_.Path());
+  ASSERT_EQ(merged.code, 0) << merged.err;
+  const std::string report = Slurp(Dir("whole") + "/report.json");
+  EXPECT_EQ(report, Slurp(Dir("merged") + "/report.json"));
+  EXPECT_EQ(Slurp(Dir("whole") + "/report.html"), Slurp(Dir("merged") + "/report.html"));
+  const auto j = nlohmann::json::parse(report);
+  ASSERT_EQ(j["runs"].size(), 2u);
+  for (const auto& run : j["runs"]) {
+    ASSERT_EQ(run["players"].size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(run["players"][i]["player"], i);
+  }
+}
+
+// What a merge refuses: shard sets that are not one run's, whole (2), and damaged files (1); and a
+// bad --shard. Nothing is written then.
+TEST_F(BotInDonutSim, MergeRefusesIncompleteMixedOrDamagedShards) {
+  const std::string common = "balance --players 2 --levels 1 --skill-mix 0.9 --seed 3";
+  ASSERT_EQ(Run(common + " --shard 1/2 --out " + Dir("a1")).code, 0);
+  ASSERT_EQ(Run(common + " --shard 2/2 --out " + Dir("a2")).code, 0);
+  ASSERT_EQ(Run(common + " --shard 2/2 --seed 4 --out " + Dir("other2")).code, 0);
+  // A copy of shard 2 whose players list lost its player, and one cut short.
+  const std::string shard2 = Slurp(Dir("a2") + "/shard.json");
+  auto lacking = nlohmann::ordered_json::parse(shard2);
+  lacking["players"][0] = nlohmann::ordered_json::array();
+  std::filesystem::create_directories(Dir("lacking"));
+  std::ofstream(Dir("lacking") + "/shard.json") << lacking.dump();
+  std::filesystem::create_directories(Dir("cut"));
+  std::ofstream(Dir("cut") + "/shard.json") << shard2.substr(0, shard2.size() / 2);
+  std::filesystem::create_directories(Dir("empty"));
+
+  struct Case {
+    std::string args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {common + " --shard 0/2 --out " + Dir("x"), 2, "--shard takes shard K of N shards"},
+      {common + " --shard 3/2 --out " + Dir("x"), 2, "--shard takes shard K of N shards"},
+      {common + " --shard 2 --out " + Dir("x"), 2, "write it as --shard 1/4"},
+      {common + " --shard 1/0 --out " + Dir("x"), 2, "--shard takes"},
+      {"balance-merge " + Dir("x"), 2, "needs OUT and at least one shard folder"},
+      {"balance-merge " + Dir("x") + " --jobs 2", 2, "takes folders"},
+      {"balance-merge " + Dir("x") + " " + Dir("a1"), 2, "shard 2 of 2 missing"},
+      {"balance-merge " + Dir("x") + " " + Dir("a1") + " " + Dir("a1"), 2, "shard 1/2 is given twice"},
+      {"balance-merge " + Dir("x") + " " + Dir("a1") + " " + Dir("other2"), 2, "a shard of another run"},
+      {"balance-merge " + Dir("x") + " " + Dir("a1") + " " + Dir("lacking"), 1, "lacks players of its shard"},
+      {"balance-merge " + Dir("x") + " " + Dir("a1") + " " + Dir("cut"), 1, "is damaged or not a balance shard"},
+      {"balance-merge " + Dir("x") + " " + Dir("a1") + " " + Dir("empty"), 1, "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    const SimResult r = c.args.rfind("balance-merge", 0) == 0 ? RunSim(c.args, dir_.Path()) : Run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one message: " << r.err;
+    EXPECT_FALSE(std::filesystem::exists(Dir("x") + "/report.json")) << c.args;
+  }
+  // The whole set merges.
+  const SimResult ok = RunSim("balance-merge " + Dir("x") + " " + Dir("a2") + " " + Dir("a1"), dir_.Path());
+  EXPECT_EQ(ok.code, 0) << ok.err;
+  EXPECT_TRUE(std::filesystem::exists(Dir("x") + "/report.html"));
 }
 
 TEST_F(BotInDonutSim, ReportPageRendersInHeadlessChromium) {
