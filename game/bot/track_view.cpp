@@ -10,6 +10,7 @@
 #include "game/track/donut_pickable.h"
 #include "game/track/flames.h"
 #include "game/track/hammer.h"
+#include "game/track/magnet_pickable.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics.h"
@@ -65,6 +66,7 @@ float ValueOf(ThingKind kind, const BotStyle& style) {
     case ThingKind::Cash: return style.cash;
     case ThingKind::Hazard: return style.hazard;
     case ThingKind::NarrowSection: return 0;
+    case ThingKind::MagnetOffer: case ThingKind::MachineOffer: return 0;
   }
   return 0;
 }
@@ -103,8 +105,12 @@ TrackAhead ReadTrackAhead(engine::Engine& engine, glm::vec3 runner, float range)
     if (type == Type::IncreaseDonut) keep(obj, ThingKind::FreeDonut);
     else if (type == Type::Hurdle || type == Type::Fall || type == Type::Flame) keep(obj, ThingKind::Hazard);
     else if (IsMachine(type) && !p->Spent())
-      keep(obj, p->objType == ObjectType::Bad ? ThingKind::BadMachine : ThingKind::GoodMachine);
+      keep(obj, p->objType == ObjectType::Bad ? ThingKind::BadMachine
+                : p->isRewarded               ? ThingKind::MachineOffer
+                                              : ThingKind::GoodMachine);
   }
+  for (Magnet_Pickable* m : engine.FindObjectsOfType<Magnet_Pickable>())
+    if (m->Enabled() && m->col && m->col->Enabled()) keep(m->Owner(), ThingKind::MagnetOffer);
   for (Flames* f : engine.FindObjectsOfType<Flames>())
     if (f->Enabled()) keep(f->Owner(), ThingKind::Hazard);
   for (Hammer* h : engine.FindObjectsOfType<Hammer>())

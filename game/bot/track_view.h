@@ -17,7 +17,9 @@ class Engine;
 
 namespace game::bot {
 
-enum class ThingKind { GoodMachine, BadMachine, FreeDonut, Cash, Hazard, NarrowSection };
+// An offer (the rewarded magnet, a rewarded machine) is worth nothing until the bot has decided
+// to take it (then a GoodMachine) or leave it (then a BadMachine).
+enum class ThingKind { GoodMachine, BadMachine, FreeDonut, Cash, Hazard, NarrowSection, MagnetOffer, MachineOffer };
 
 struct TrackThing {
   ThingKind kind;

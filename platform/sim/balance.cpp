@@ -64,15 +64,17 @@ std::string LaunchClock(int launch) {
 }
 
 std::vector<std::string> LaunchArgs(const BalanceOptions& o, const Player& p, const std::filesystem::path& self) {
-  std::ostringstream dt, skill;
+  std::ostringstream dt, skill, offers;
   dt.precision(17);
   dt << o.dt;
   skill.precision(17);
   skill << p.skill;
+  offers.precision(17);
+  offers << o.offers;
   const int remaining = std::max(1, o.levels - p.completed);
   return {self.string(), "run", "--data", p.dir.string(), "--content", o.content_dir.string(),
           "--seed", std::to_string(Mix(p.seed, static_cast<uint64_t>(p.launches))), "--bot", o.bot,
-          "--skill", skill.str(), "--levels", std::to_string(std::min(remaining, p.session_levels)),
+          "--skill", skill.str(), "--offers", offers.str(), "--levels", std::to_string(std::min(remaining, p.session_levels)),
           "--dt", dt.str(), "--profile", o.profile, "--clock", LaunchClock(p.launches),
           "--seconds", std::to_string(240 * std::min(remaining, p.session_levels) + 60)};
 }
@@ -116,6 +118,16 @@ void Progress(std::ostream& err, int done, int total) {
   const int filled = total > 0 ? done * kWidth / total : kWidth;
   err << "\r[" << std::string(static_cast<size_t>(filled), '#') << std::string(static_cast<size_t>(kWidth - filled), '.')
       << "] " << done << "/" << total << " players" << std::flush;
+}
+
+// Which offer a rewarded video's placement (as reported with its revenue, lower case) stands for.
+const char* OfferOf(const std::string& placement) {
+  if (placement == "levelfail_revive") return "revive";
+  if (placement == "levelcomplete_multireward") return "multiplier";
+  if (placement == "gameplay_magnet") return "magnet";
+  if (placement.rfind("gameplay_", 0) == 0) return "rewarded_machine";
+  if (placement.rfind("cakeupgrade_", 0) == 0) return "cake_upgrade";
+  return "other";
 }
 
 int LevelNumber(const std::string& key) {
@@ -165,7 +177,7 @@ ordered_json ReadPlayer(const std::filesystem::path& dir) {
     int attempts = 0, completions = 0, fails = 0, retries = 0, revives = 0, cash = 0;
     long long revenue = 0;  // micro-USD: whole numbers, so the sum does not depend on the events' order
     bool failed_before_complete = false, completed = false;
-    std::map<std::string, int> reasons, ads;
+    std::map<std::string, int> reasons, ads, offers;
   };
   std::map<int, Level> levels;
   std::map<std::string, int> ads_total;
@@ -182,8 +194,16 @@ ordered_json ReadPlayer(const std::filesystem::path& dir) {
       const double amount = line.value("amount", 0.0);
       const long long micros = std::isfinite(amount) ? std::llround(amount * 1e6) : 0;
       revenue_total += micros;
-      levels[std::max(current, 1)].revenue += micros;  // before the first level: the first level's
+      Level& at = levels[std::max(current, 1)];  // before the first level: the first level's
+      at.revenue += micros;
       if (type == "banner") continue;  // shown all the time; not a decision anyone makes
+      // A rewarded video is an offer taken; its placement says which. The game reports no event
+      // of its own for a revive, so the revive count comes from here too.
+      if (type == "rewarded" && current > 0 && line.contains("ad_placement") && line["ad_placement"].is_string()) {
+        const std::string offer = OfferOf(line["ad_placement"].get<std::string>());
+        ++at.offers[offer];
+        if (offer == "revive") ++at.revives;
+      }
       ++ads_total[type];
       if (current > 0) ++levels[current].ads[type];
       continue;
@@ -204,8 +224,6 @@ ordered_json ReadPlayer(const std::filesystem::path& dir) {
         l.completed = true;
       } else if (value == "Restart" || value == "InGame_Restart" || value == "Retry") {
         ++l.retries;
-      } else if (value == "Revive" || (value.is_string() && value.get<std::string>().find("Revive") != std::string::npos)) {
-        ++l.revives;
       } else if (value.is_object() && value.contains("Fail")) {
         ++l.fails;
         if (!l.completed) l.failed_before_complete = true;
@@ -239,7 +257,8 @@ ordered_json ReadPlayer(const std::filesystem::path& dir) {
     per.push_back({{"level", n}, {"attempts", l.attempts}, {"completed", l.completed},
                    {"first_try", l.completed && !l.failed_before_complete && l.fails == 0},
                    {"fails", l.fails}, {"retries", l.retries}, {"revives", l.revives}, {"cash", l.cash},
-                   {"fail_reasons", l.reasons}, {"ads", l.ads}, {"revenue_micros", l.revenue}});
+                   {"fail_reasons", l.reasons}, {"ads", l.ads}, {"revenue_micros", l.revenue},
+                   {"offers", l.offers}});
   }
   player["levels"] = per;
   return player;
@@ -270,10 +289,12 @@ constexpr const char* kShardFormat = "donut-sim balance shard 1";
 
 ordered_json Settings(const BalanceOptions& o) {
   ordered_json settings = {{"players", o.players}, {"levels", o.levels}, {"bot", o.bot}, {"seed", o.seed},
-                           {"dt", o.dt}, {"profile", o.profile}, {"max_launches", o.max_launches}};
+                           {"dt", o.dt}, {"profile", o.profile}, {"max_launches", o.max_launches},
+                           {"offers", o.offers}};
   ordered_json mix = ordered_json::array();
   for (const SkillShare& s : o.skill_mix) mix.push_back({{"skill", s.skill}, {"weight", s.weight}});
   settings["skill_mix"] = mix;
+  settings["bot_rates"] = o.bot_rates;
   return settings;
 }
 

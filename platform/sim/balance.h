@@ -36,6 +36,9 @@ struct BalanceOptions {
   double dt = 1.0 / 60.0;
   std::string profile = "default";
   int max_launches = 12;  // per player
+  double offers = 1.0;    // scales the bot style's offer chances (--offers)
+  // The bot style's offer chances as the front end knows them, printed in the report.
+  nlohmann::ordered_json bot_rates = nlohmann::ordered_json::object();
   bool progress = true;   // the bar on stderr
   // --shard K/N: play only the players whose number is K-1 modulo N and write their raw results
   // (DIR/shard.json) for MergeBalance instead of the report. 0: not sharded.

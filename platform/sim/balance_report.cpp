@@ -181,7 +181,7 @@ ordered_json SummariseLevels(const std::vector<ordered_json>& players, int level
   for (int n = 1; n <= levels; ++n) {
     int started = 0, attempts = 0, first_try = 0, completed = 0, fails = 0, revives = 0;
     long long cash = 0, revenue = 0;
-    std::map<std::string, int> reasons, ads;
+    std::map<std::string, int> reasons, ads, offers;
     for (const ordered_json& p : players)
       for (const auto& l : p["levels"]) {
         if (l["level"] != n) continue;
@@ -195,15 +195,20 @@ ordered_json SummariseLevels(const std::vector<ordered_json>& players, int level
         revenue += l["revenue_micros"].get<long long>();
         for (const auto& [k, v] : l["fail_reasons"].items()) reasons[k] += v.get<int>();
         for (const auto& [k, v] : l["ads"].items()) ads[k] += v.get<int>();
+        for (const auto& [k, v] : l["offers"].items()) offers[k] += v.get<int>();
       }
     const stats::Interval ci = stats::Wilson95(first_try, started);
+    // A failure at the finish restarts the level by itself: only the others offer a revive.
+    int revive_offers = fails;
+    for (const char* at_finish : {"FinishAnim", "BeforeAnim"})
+      if (const auto it = reasons.find(at_finish); it != reasons.end()) revive_offers -= it->second;
     out.push_back({{"level", n}, {"players", started}, {"attempts", attempts},
                    {"first_try_completion", Rate(first_try, started)}, {"completion", Rate(completed, started)},
                    {"fails", fails}, {"fail_reasons", reasons},
                    {"mean_cash", Rate(static_cast<double>(cash), completed)}, {"ads", ads},
-                   {"revive_rate", Rate(revives, fails)}, {"first_try", first_try},
+                   {"revive_rate", Rate(revives, revive_offers)}, {"first_try", first_try},
                    {"first_try_low", Round(ci.low)}, {"first_try_high", Round(ci.high)},
-                   {"revenue_usd", Round(static_cast<double>(revenue) / 1e6, 1e6)}});
+                   {"revenue_usd", Round(static_cast<double>(revenue) / 1e6, 1e6)}, {"offers", offers}});
   }
   return out;
 }
@@ -346,6 +351,13 @@ std::string ReportHtml(const ordered_json& report) {
   for (size_t r = 0; r < runs.size(); ++r)
     html << "<span style=\"background:" << kColours[r % 4] << "\"></span>" << Escape(runs[r]["difficulty"].get<std::string>());
   html << "</p>";
+  if (s.contains("bot_rates") && !s["bot_rates"].empty()) {
+    html << "<p>The bot's chances to take the offers players take";
+    if (s.value("offers", 1.0) != 1.0) html << " (its style's, scaled by " << Num(s["offers"].get<double>()) << ")";
+    html << ":";
+    for (const auto& [k, v] : s["bot_rates"].items()) html << " " << Escape(k) << " " << Num(v.get<double>()) << ";";
+    html << " no player data exists to fit them: they are guesses, and the figures below lean on them.</p>";
+  }
 
   html << "<h2>Where players stop</h2>";
   html << Chart(report, {"Share of players reaching each level", [](const ordered_json& run) -> const ordered_json& {
@@ -431,14 +443,15 @@ std::string ReportHtml(const ordered_json& report) {
   for (const auto& run : runs) {
     html << "<h2>" << Escape(run["difficulty"].get<std::string>()) << "</h2><table>"
          << Cells({"level", "players", "attempts", "first try", "95% interval", "completion", "fails", "fail reasons",
-                   "mean cash", "ads", "revive rate", "ad revenue, USD"},
+                   "mean cash", "ads", "offers taken", "revive rate", "ad revenue, USD"},
                   "th");
     for (const auto& l : run["levels"])
       html << Cells({std::to_string(l["level"].get<int>()), std::to_string(l["players"].get<int>()),
                      std::to_string(l["attempts"].get<int>()), Num(l["first_try_completion"].get<double>()),
                      Num(l["first_try_low"].get<double>()) + "-" + Num(l["first_try_high"].get<double>()),
                      Num(l["completion"].get<double>()), std::to_string(l["fails"].get<int>()), Counts(l["fail_reasons"]),
-                     Num(l["mean_cash"].get<double>()), Counts(l["ads"]), Num(l["revive_rate"].get<double>()),
+                     Num(l["mean_cash"].get<double>()), Counts(l["ads"]), Counts(l["offers"]),
+                     Num(l["revive_rate"].get<double>()),
                      Num(l["revenue_usd"].get<double>())});
     html << "</table>";
   }

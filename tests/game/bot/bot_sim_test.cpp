@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/prefs.h"
 #include "support/run_sim.h"
 #include "support/temp_dir.h"
 
@@ -71,6 +72,9 @@ TEST_F(BotInDonutSim, BadCommandLinesAreRefusedWithTheReason) {
       {"run" + data + " --bot steady --skill x", "--skill takes a number from 0 to 1"},
       {"run" + data + " --skill 0.5", "--skill needs --bot NAME"},
       {"run" + data + " --levels 2", "--levels needs --bot NAME"},
+      {"run" + data + " --bot steady --offers x", "--offers takes a number, 0 or more"},
+      {"run" + data + " --offers 1", "a bot option needs --bot NAME"},
+      {"balance --players 2 --levels 1 --offers -1" + out, "--offers takes a number, 0 or more"},
       {"balance --players 0 --levels 1" + out, "--players takes a whole number above 0"},
       {"balance --players 2 --levels 1", "--out DIR is required"},
       {"balance --players 2" + out, "balance needs --players N and --levels K"},
@@ -255,6 +259,65 @@ TEST_F(BotInDonutSim, MergeRefusesIncompleteMixedOrDamagedShards) {
   const SimResult ok = RunSim("balance-merge " + Dir("x") + " " + Dir("a2") + " " + Dir("a1"), dir_.Path());
   EXPECT_EQ(ok.code, 0) << ok.err;
   EXPECT_TRUE(std::filesystem::exists(Dir("x") + "/report.html"));
+}
+
+// The offers a bot takes, at its style's chances scaled by --offers: none at 0; at 10 (every
+// chance 1) the revives the fail screen offers show in the report, which once counted none.
+TEST_F(BotInDonutSim, BalanceReportCountsTheOffersTheBotsTake) {
+  const std::string common = "balance --players 4 --levels 3 --skill-mix 0.2 --seed 2 --jobs 4";
+  for (const char* offers : {"0", "10"}) {
+    SCOPED_TRACE(std::string("--offers ") + offers);
+    const std::string out = Dir(std::string("o") + offers);
+    const SimResult r = Run(common + " --offers " + offers + " --out " + out);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(Slurp(out + "/report.json"));
+    const double chance = offers == std::string("0") ? 0.0 : 1.0;
+    for (const char* rate : {"revive", "multiplier", "magnet", "rewarded_machine"})
+      EXPECT_EQ(j["settings"]["bot_rates"][rate], chance) << rate;
+    int revives = 0, taken = 0, revive_offers = 0;
+    for (const auto& l : j["runs"][0]["levels"]) {
+      for (const auto& [offer, count] : l["offers"].items()) {
+        taken += count.get<int>();
+        revives += offer == "revive" ? count.get<int>() : 0;
+      }
+      int at_finish = 0;
+      for (const auto& [reason, count] : l["fail_reasons"].items())
+        at_finish += reason == "FinishAnim" || reason == "BeforeAnim" ? count.get<int>() : 0;
+      revive_offers += l["fails"].get<int>() - at_finish;
+    }
+    ASSERT_GT(revive_offers, 0) << "no failure with a fail screen; pick a seed with one";
+    if (chance == 0) {
+      EXPECT_EQ(taken, 0);
+    } else {
+      EXPECT_GT(revives, 0);
+      EXPECT_GT(taken, revives);  // the multiplier too
+    }
+    EXPECT_NE(Slurp(out + "/report.html").find("no player data exists to fit them"), std::string::npos);
+  }
+}
+
+// Level 15's rewarded unicorn machine in the middle of the road: a bot that takes every offer
+// steers through it and watches its video; one that takes none steers clear (and of the magnet).
+TEST_F(BotInDonutSim, BotTakesOrLeavesTheTrackOffers) {
+  for (const char* offers : {"0", "10"}) {
+    SCOPED_TRACE(std::string("--offers ") + offers);
+    const std::string data = Dir(std::string("l15_") + offers);
+    ASSERT_TRUE(testing_support::AcceptedInstall(data));
+    {
+      auto prefs = engine::Prefs::Open(std::filesystem::path(data) / "prefs.db", nullptr);
+      ASSERT_TRUE(prefs);
+      prefs->SetInt("LevelNo", 14);
+      prefs->SetInt("VisibleLevelId", 14);
+    }
+    const SimResult r = Run("run --data " + data + " --bot greedy --skill 1 --levels 1 --seed 5 --offers " + offers + kClock);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string events = Slurp(data + "/events.jsonl");
+    ASSERT_NE(events.find(R"({\"LVL_15\":\"Start\"})"), std::string::npos);
+    if (offers == std::string("0"))
+      EXPECT_EQ(events.find("\"gameplay_"), std::string::npos) << "a track offer's video was shown";
+    else
+      EXPECT_NE(events.find("\"gameplay_unicorn\""), std::string::npos);
+  }
 }
 
 TEST_F(BotInDonutSim, ReportPageRendersInHeadlessChromium) {
