@@ -97,8 +97,9 @@ ordered_json Funnel(const std::vector<ordered_json>& players, int levels) {
   return {{"players", players.size()}, {"finished", finished}, {"levels", funnel}};
 }
 
-// A per-player figure as a distribution: quantiles and ten equal bins from 0 to the largest.
-ordered_json Distribution(std::vector<double> values, double scale) {
+// A per-player figure as a distribution: quantiles and ten equal bins from 0 to `top` (the
+// largest value of every run, so that the runs' bins line up).
+ordered_json Distribution(std::vector<double> values, double scale, double top) {
   std::sort(values.begin(), values.end());
   double sum = 0;
   for (double v : values) sum += v;
@@ -107,7 +108,6 @@ ordered_json Distribution(std::vector<double> values, double scale) {
                                 {"p90", 0.9}, {"max", 1.0}})
     d[name] = Round(stats::Quantile(values, q), scale);
   constexpr int kBins = 10;
-  const double top = values.empty() ? 0 : values.back();
   std::vector<int> counts(kBins, 0);
   for (double v : values)
     ++counts[top > 0 ? static_cast<size_t>(std::min(kBins - 1, static_cast<int>(v / top * kBins))) : 0];
@@ -119,8 +119,14 @@ ordered_json Distribution(std::vector<double> values, double scale) {
   return d;
 }
 
-ordered_json PerPlayer(const std::vector<ordered_json>& players) {
+// Per player of a run: cash earned, full-screen ads seen, ad revenue in USD.
+struct PerPlayerValues {
   std::vector<double> cash, ads, revenue;
+};
+
+PerPlayerValues ValuesPerPlayer(const std::vector<ordered_json>& players) {
+  PerPlayerValues out;
+  auto& [cash, ads, revenue] = out;
   for (const ordered_json& p : players) {
     double c = 0, a = 0;
     for (const auto& l : p["levels"]) c += l["cash"].get<double>();
@@ -129,8 +135,7 @@ ordered_json PerPlayer(const std::vector<ordered_json>& players) {
     ads.push_back(a);
     revenue.push_back(p["revenue_micros"].get<double>() / 1e6);
   }
-  return {{"cash", Distribution(cash, 1e4)}, {"ads", Distribution(ads, 1e4)},
-          {"revenue_usd", Distribution(revenue, 1e6)}};
+  return out;
 }
 
 // The mean ad revenue a player of the run brings through each level, over every player of the
@@ -219,11 +224,23 @@ ordered_json BuildReport(const ordered_json& settings, const std::vector<std::st
   ordered_json report;
   report["settings"] = settings;
   report["runs"] = ordered_json::array();
+  std::vector<PerPlayerValues> values;
+  double top[3] = {0, 0, 0};
+  for (const auto& list : players) {
+    values.push_back(ValuesPerPlayer(list));
+    size_t i = 0;
+    for (const auto* figure : {&values.back().cash, &values.back().ads, &values.back().revenue}) {
+      for (double v : *figure) top[i] = std::max(top[i], v);
+      ++i;
+    }
+  }
   for (size_t d = 0; d < difficulties.size(); ++d) {
     ordered_json run = {{"difficulty", difficulties[d].empty() ? "(content)" : difficulties[d]}};
     run["levels"] = SummariseLevels(players[d], levels);
     run["funnel"] = Funnel(players[d], levels);
-    run["per_player"] = PerPlayer(players[d]);
+    run["per_player"] = {{"cash", Distribution(values[d].cash, 1e4, top[0])},
+                         {"ads", Distribution(values[d].ads, 1e4, top[1])},
+                         {"revenue_usd", Distribution(values[d].revenue, 1e6, top[2])}};
     run["revenue_through_level"] = RevenueThrough(players[d], levels);
     run["players"] = players[d];
     report["runs"].push_back(std::move(run));
@@ -329,6 +346,7 @@ std::string Counts(const ordered_json& map) {
 
 std::string PValue(double p) {
   char buf[32];
+  if (p < 1e-6) return "&lt;1e-6";
   std::snprintf(buf, sizeof buf, p < 0.001 ? "%.1e" : "%.3f", p);
   return buf;
 }
