@@ -312,11 +312,15 @@ bool WriteFiles(const std::filesystem::path& dir, const std::vector<std::pair<st
   return true;
 }
 
-int BrokenPlayers(const std::vector<std::vector<ordered_json>>& players) {
+// 1 with the message when a player had a launch fail, else 0.
+int ReportBroken(const std::vector<std::vector<ordered_json>>& players, std::ostream& err) {
   int broken = 0;
   for (const auto& list : players)
     for (const ordered_json& p : list) broken += p.value("broken", false) ? 1 : 0;
-  return broken;
+  if (broken == 0) return 0;
+  err << "donut-sim: " << broken << " player" << (broken == 1 ? "" : "s")
+      << " had a launch fail; see launches.log in their folders\n";
+  return 1;
 }
 
 // The report's two files, and the exit code: 1 when a player had a launch fail.
@@ -329,12 +333,7 @@ int WriteReport(const ordered_json& settings, const std::vector<std::string>& st
   for (const auto& list : players) total += static_cast<int>(list.size());
   out << "donut-sim: " << total << " players, report in " << (dir / "report.json").string() << " and "
       << (dir / "report.html").string() << "\n";
-  if (const int broken = BrokenPlayers(players); broken > 0) {
-    err << "donut-sim: " << broken << " player" << (broken == 1 ? "" : "s")
-        << " had a launch fail; see launches.log in their folders\n";
-    return 1;
-  }
-  return 0;
+  return ReportBroken(players, err);
 }
 
 bool InShard(const BalanceOptions& o, int player) { return o.shards == 0 || player % o.shards == o.shard - 1; }
@@ -465,13 +464,7 @@ int RunBalance(const BalanceOptions& o, const std::filesystem::path& self, std::
   if (!WriteFiles(o.out, {{kShardFile, shard.dump() + "\n"}}, err)) return 1;
   out << "donut-sim: shard " << o.shard << "/" << o.shards << ", " << total << " players, results in "
       << (o.out / kShardFile).string() << "; merge the shards with donut-sim balance-merge\n";
-  const int broken = BrokenPlayers(records);
-  if (broken > 0) {
-    err << "donut-sim: " << broken << " player" << (broken == 1 ? "" : "s")
-        << " had a launch fail; see launches.log in their folders\n";
-    return 1;
-  }
-  return 0;
+  return ReportBroken(records, err);
 }
 
 namespace {
