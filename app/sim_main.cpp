@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/bot/bot_style.h"  // the offer chances a balance report prints
 #include "game/bot/register_bot.h"
 #include "game/core/level_check.h"
 #include "game/register.h"
@@ -33,10 +34,14 @@ constexpr const char* kUsage =
     "                [--profile NAME]   (content/profiles/NAME.json; default: default)\n"
     "                [--remote NAME]    (content/remote/NAME.json, the remote configuration; default: default)\n"
     "                [--clock YYYY-MM-DDTHH:MM[:SS]]   (the device's local clock at the start; default: the system's)\n"
-    "                [--bot NAME [--skill 0..1] [--levels K]]   (a bot plays; it stops after K completed levels)\n"
+    "                [--bot NAME [--skill 0..1] [--levels K] [--offers X]]   (a bot plays; it stops after K\n"
+    "                                   completed levels; X scales its style's chances to take offers)\n"
     "                [--record FILE]    (writes the input the run applied, script or bot, as a script)\n"
     "  donut-sim balance --players N --levels K --out DIR [--difficulty STRING]... [--skill-mix S[:W],...]\n"
     "                [--bot NAME] [--jobs J] [--seed N] [--content DIR] [--dt S] [--profile NAME]\n"
+    "                [--shard K/N]      (plays shard K's players of N and writes DIR/shard.json)\n"
+    "                [--offers X]       (scales the bot style's chances to take offers; default 1)\n"
+    "  donut-sim balance-merge OUT SHARD_DIR...   (the report of every shard of one run)\n"
     "  donut-sim prefs --data DIR\n"
     "  donut-sim check [--content DIR]\n"
     "exit codes:\n"
@@ -67,6 +72,8 @@ constexpr KnownOption kOptions[] = {
     {"balance", "--bot", "NAME"},      {"balance", "--jobs", "J"},
     {"balance", "--seed", "N"},        {"balance", "--content", "DIR"},
     {"balance", "--dt", "S"},          {"balance", "--profile", "NAME"},
+    {"balance", "--shard", "K/N"},     {"balance", "--offers", "X"},
+    {"run", "--offers", "X"},
 };
 
 const KnownOption* FindOption(std::string_view command, std::string_view flag) {
@@ -188,6 +195,9 @@ int Balance(const std::vector<std::string_view>& args) {
       if (!game::bot::MakeBotFactory()({value, 1.0, 1, 1}, &problem))
         return Usage("--bot: " + problem + "; use --bot NAME with one of them");
       options.bot = value;
+    } else if (flag == "--offers") {
+      if (!ParseDouble(value, options.offers) || !(options.offers >= 0))
+        return BadValue(flag, value, "a number, 0 or more (1: the style's own chances)", "0.5");
     } else if (flag == "--out") {
       if (value.empty()) return Usage("--out is empty; use --out DIR with the folder for the report");
       options.out = value;
@@ -200,12 +210,23 @@ int Balance(const std::vector<std::string_view>& args) {
       options.profile = value;
     } else if (flag == "--dt") {
       if (!ParseDt(value, options.dt)) return BadValue(flag, value, kDtRule, "0.02");
+    } else if (flag == "--shard") {
+      std::string rule;
+      if (!sim::ParseShard(value, &options.shard, &options.shards, &rule)) return BadValue(flag, value, rule, "1/4");
     }
   }
   if (!have_out) return Usage("--out DIR is required: the folder for the report");
   if (!have_players || !have_levels)
     return Usage("balance needs --players N and --levels K, such as --players 20 --levels 3");
   if (const int code = CheckBalanceInputs(options); code != 0) return code;
+  if (const game::bot::BotStyle* style = game::bot::FindBotStyle(options.bot)) {
+    const game::bot::BotStyle rates = game::bot::WithOffers(*style, options.offers);
+    // Printed as the launches use them: floats, rounded to what the style table says.
+    auto chance = [](float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; };
+    options.bot_rates = {{"revive", chance(rates.revive)}, {"multiplier", chance(rates.payout_video)},
+                         {"magnet", chance(rates.magnet)}, {"rewarded_machine", chance(rates.rewarded_machine)},
+                         {"quit_per_fail", chance(rates.quit_per_fail)}};
+  }
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {
@@ -216,16 +237,38 @@ int Balance(const std::vector<std::string_view>& args) {
   return sim::RunBalance(options, self, std::cout, std::cerr);
 }
 
+// balance-merge OUT SHARD_DIR...: folders only, no options.
+int BalanceMerge(const std::vector<std::string_view>& args) {
+  std::vector<std::filesystem::path> dirs;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (args[i].empty() || args[i].substr(0, 2) == "--")
+      return Usage("balance-merge takes folders, not \"" + std::string(args[i]) +
+                   "\"; write it as donut-sim balance-merge OUT SHARD_DIR...");
+    dirs.emplace_back(args[i]);
+  }
+  if (dirs.size() < 2)
+    return Usage("balance-merge needs OUT and at least one shard folder; write it as donut-sim balance-merge OUT SHARD_DIR...");
+  const std::filesystem::path out = dirs.front();
+  dirs.erase(dirs.begin());
+  return sim::MergeBalance(out, dirs, std::cout, std::cerr);
+}
+
 int Main(const std::vector<std::string_view>& args) {
-  if (args.empty()) return Usage("no command; give one of run, balance, prefs, check");
+  if (args.empty()) return Usage("no command; give one of run, balance, balance-merge, prefs, check");
   const std::string_view command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
     return 0;
   }
   if (command == "balance") return Balance(args);
+  if (command == "balance-merge") return BalanceMerge(args);
   if (command != "run" && command != "prefs" && command != "check")
-    return Usage("unknown command \"" + std::string(command) + "\"; the commands are run, balance, prefs, check");
+    return Usage("unknown command \"" + std::string(command) +
+                 "\"; the commands are run, balance, balance-merge, prefs, check");
 
   sim::RunOptions options;
   options.content_dir = DONUT_DEFAULT_CONTENT;
@@ -265,6 +308,10 @@ int Main(const std::vector<std::string_view>& args) {
       if (!ParseDouble(value, options.bot->skill) || !(options.bot->skill >= 0 && options.bot->skill <= 1))
         return BadValue(flag, value, "a number from 0 to 1", "0.7");
       have_skill = true;
+    } else if (flag == "--offers") {
+      if (!options.bot) options.bot.emplace();
+      if (!ParseDouble(value, options.bot->offers) || !(options.bot->offers >= 0))
+        return BadValue(flag, value, "a number, 0 or more (1: the style's own chances)", "0.5");
     } else if (flag == "--levels") {
       uint64_t levels = 0;
       if (!ParseU64(value, levels) || levels > 100000)

@@ -218,15 +218,21 @@ void BotPlayer::Steer(engine::Engine& engine, GameManager& gm, double now, std::
     const uint64_t h = (t.key ^ request_.seed) * 0x9E3779B97F4A7C15ull;
     return static_cast<double>(h >> 11) / 9007199254740992.0 < skill_.overlook_chance;
   });
+  // Each offer is taken or left once: the same draw for the pickup every frame it is in sight.
+  for (TrackThing& t : things) {
+    if (t.kind != ThingKind::MagnetOffer && t.kind != ThingKind::MachineOffer) continue;
+    const uint64_t h = (t.key ^ request_.seed ^ 0xA5A5A5A5u) * 0xD6E8FEB86659FD93ull;
+    const float chance = t.kind == ThingKind::MagnetOffer ? style_.magnet : style_.rewarded_machine;
+    t.kind = static_cast<double>(h >> 11) / 9007199254740992.0 < chance ? ThingKind::GoodMachine : ThingKind::BadMachine;
+  }
   float aim = plans_.empty() ? pos.x : plans_.back().target;
-  plans_.push_back({now, BestLane(things, style_, pos.z, aim, half, ahead.line_reach)});
+  plans_.push_back({now, BestLane(things, style_, ahead.line_front, aim, half, ahead.line_reach, ahead.sure_reach)});
   while (plans_.size() > 1 && plans_[1].at <= now - skill_.reaction_seconds) plans_.pop_front();
   if (now >= noise_until_) {
     noise_ = static_cast<float>(Gaussian()) * skill_.aim_noise;
     noise_until_ = now + 0.4 + 0.6 * rng_.Value();
   }
   const float target = std::clamp(plans_.front().target + noise_, -half, half);
-
   if (!held_) {
     if (!repress_) return;
     // Lifted at an edge last frame: press again on the far side to keep room to move.

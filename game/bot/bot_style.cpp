@@ -16,6 +16,8 @@ const std::vector<BotStyle>& KnownBotStyles() {
     greedy.hazard = -4;
     greedy.payout_video = 0.6f;
     greedy.revive = 0.7f;
+    greedy.magnet = 0.8f;
+    greedy.rewarded_machine = 0.7f;
     greedy.quit_per_fail = 0.03f;
     greedy.think_seconds = 0.6f;
     BotStyle cautious;
@@ -27,11 +29,20 @@ const std::vector<BotStyle>& KnownBotStyles() {
     cautious.hazard = -10;
     cautious.payout_video = 0.05f;
     cautious.revive = 0.1f;
+    cautious.magnet = 0.15f;
+    cautious.rewarded_machine = 0.1f;
     cautious.quit_per_fail = 0.1f;
     cautious.think_seconds = 1.5f;
     return std::vector<BotStyle>{steady, greedy, cautious};
   }();
   return styles;
+}
+
+BotStyle WithOffers(BotStyle style, double offers) {
+  const auto scaled = [offers](float chance) { return static_cast<float>(std::clamp(chance * offers, 0.0, 1.0)); };
+  for (float* chance : {&style.payout_video, &style.revive, &style.magnet, &style.rewarded_machine})
+    *chance = scaled(*chance);
+  return style;
 }
 
 const BotStyle* FindBotStyle(std::string_view name) {

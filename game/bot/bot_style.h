@@ -17,17 +17,25 @@ struct BotStyle {
   float free_donut = 2;
   float cash = 1;
   float hazard = -6;
-  // Result screens: the chance to take the video on a payout screen, to revive by video on the
-  // fail screen (once per level), and to stop playing for good after a failure (grows with each
-  // failure in a row).
+  // The offers a player takes or leaves, as chances. No player data exists to fit them: they are
+  // guesses, printed in every balance report. Result screens: the video on a payout screen (the
+  // multiplier, and the other result-screen videos such as the finish's cake upgrade) and the
+  // revive by video on the fail screen (once per level). On the track: steering into the rewarded
+  // magnet and into a rewarded machine (a whole-line topping), each decided once per pickup; one
+  // left is steered clear of.
   float payout_video = 0.2f;
   float revive = 0.3f;
+  float magnet = 0.4f;
+  float rewarded_machine = 0.3f;
+  // The chance to stop playing for good after a failure (grows with each failure in a row).
   float quit_per_fail = 0.05f;
   // Seconds spent looking at a screen before pressing one of its buttons.
   float think_seconds = 1.0f;
 };
 
 const std::vector<BotStyle>& KnownBotStyles();
+// The style with its offer chances scaled by `offers` (each at most 1).
+BotStyle WithOffers(BotStyle style, double offers);
 // Null for a name that is not known.
 const BotStyle* FindBotStyle(std::string_view name);
 // "steady, greedy, ..." for messages.

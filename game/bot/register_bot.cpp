@@ -21,7 +21,11 @@ sim::BotFactory MakeBotFactory() {
       return nullptr;
     }
     if (!style) return std::make_unique<MonkeyPlayer>(request);
-    return std::make_unique<BotPlayer>(*style, request);
+    if (!(request.offers >= 0.0 && std::isfinite(request.offers))) {
+      if (error) *error = "--offers takes a number, 0 or more";
+      return nullptr;
+    }
+    return std::make_unique<BotPlayer>(WithOffers(*style, request.offers), request);
   };
 }
 

@@ -10,6 +10,7 @@
 #include "game/track/donut_pickable.h"
 #include "game/track/flames.h"
 #include "game/track/hammer.h"
+#include "game/track/magnet_pickable.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics.h"
@@ -37,11 +38,12 @@ std::optional<engine::Aabb> ColliderBounds(engine::GameObject& obj) {
 // to take from the object's position, and only for what it keeps: most of a track is out of range.
 TrackThing SpanOf(engine::GameObject& obj, ThingKind kind) {
   const glm::vec3 p = obj.Xform().Position();
-  TrackThing t{kind, p.x - 0.5f, p.x + 0.5f, p.z - 0.5f, 0};
+  TrackThing t{kind, p.x - 0.5f, p.x + 0.5f, p.z - 0.5f, 0, p.z + 0.5f};
   if (const std::optional<engine::Aabb> b = ColliderBounds(obj)) {
     t.x_min = b->min.x;
     t.x_max = b->max.x;
     t.z = b->min.z;
+    t.z_far = b->max.z;
   }
   return t;
 }
@@ -64,6 +66,7 @@ float ValueOf(ThingKind kind, const BotStyle& style) {
     case ThingKind::Cash: return style.cash;
     case ThingKind::Hazard: return style.hazard;
     case ThingKind::NarrowSection: return 0;
+    case ThingKind::MagnetOffer: case ThingKind::MachineOffer: return 0;
   }
   return 0;
 }
@@ -72,29 +75,42 @@ float ValueOf(ThingKind kind, const BotStyle& style) {
 
 TrackAhead ReadTrackAhead(engine::Engine& engine, glm::vec3 runner, float range) {
   TrackAhead ahead;
+  ahead.line_front = runner.z;
+  float sure = 1e30f;
   std::vector<TrackThing>& out = ahead.things;
-  const float z_from = runner.z;
+  const std::vector<DonutPickable*> pickables = engine.FindObjectsOfType<DonutPickable>();
+  // A donut of the line carries a pickup too: it is measured, and only free ones on the track count.
+  for (DonutPickable* p : pickables) {
+    if (!p->Enabled() || p->Owner().Tag() != "Player") continue;
+    if (const std::optional<engine::Aabb> b = ColliderBounds(p->Owner())) {
+      ahead.line_reach = std::max({ahead.line_reach, runner.x - b->min.x, b->max.x - runner.x});
+      ahead.line_front = std::max(ahead.line_front, b->max.z);
+      const float half = (b->max.x - b->min.x) / 2, centre = (b->max.x + b->min.x) / 2;
+      sure = std::min(sure, half - std::abs(centre - runner.x));
+    }
+  }
+  ahead.sure_reach = sure < 1e29f ? sure : kLineReach;
+  const float z_to = ahead.line_front + range;
   auto keep = [&](engine::GameObject& obj, ThingKind kind) {
     TrackThing t = SpanOf(obj, kind);
-    if (!(t.z + 1.0f >= z_from && t.z <= z_from + range)) return;
+    if (!(t.z_far >= runner.z && t.z <= z_to)) return;
     t.key = KeyOf(obj.Xform().Position(), kind);
     out.push_back(t);
   };
-  for (DonutPickable* p : engine.FindObjectsOfType<DonutPickable>()) {
+  for (DonutPickable* p : pickables) {
     if (!p->Enabled()) continue;
     engine::GameObject& obj = p->Owner();
-    // A donut of the line carries a pickup too: it is measured, and only free ones on the track count.
-    if (obj.Tag() == "Player") {
-      if (const std::optional<engine::Aabb> b = ColliderBounds(obj))
-        ahead.line_reach = std::max({ahead.line_reach, runner.x - b->min.x, b->max.x - runner.x});
-      continue;
-    }
+    if (obj.Tag() == "Player") continue;
     const Type type = p->PickType;
     if (type == Type::IncreaseDonut) keep(obj, ThingKind::FreeDonut);
     else if (type == Type::Hurdle || type == Type::Fall || type == Type::Flame) keep(obj, ThingKind::Hazard);
     else if (IsMachine(type) && !p->Spent())
-      keep(obj, p->objType == ObjectType::Bad ? ThingKind::BadMachine : ThingKind::GoodMachine);
+      keep(obj, p->objType == ObjectType::Bad ? ThingKind::BadMachine
+                : p->isRewarded               ? ThingKind::MachineOffer
+                                              : ThingKind::GoodMachine);
   }
+  for (Magnet_Pickable* m : engine.FindObjectsOfType<Magnet_Pickable>())
+    if (m->Enabled() && m->col && m->col->Enabled()) keep(m->Owner(), ThingKind::MagnetOffer);
   for (Flames* f : engine.FindObjectsOfType<Flames>())
     if (f->Enabled()) keep(f->Owner(), ThingKind::Hazard);
   for (Hammer* h : engine.FindObjectsOfType<Hammer>())
@@ -111,13 +127,13 @@ TrackAhead ReadTrackAhead(engine::Engine& engine, glm::vec3 runner, float range)
 }
 
 float BestLane(const std::vector<TrackThing>& things, const BotStyle& style, float z_from, float current,
-               float half_width, float reach) {
+               float half_width, float reach, float sure_reach) {
   constexpr float kStep = 0.1f;
   float best_x = std::clamp(current, -half_width, half_width);
   float best_score = -1e30f;
   // What each thing is worth does not depend on the lane tried: weighed once, in the same order.
   struct Weighed {
-    float x_min, x_max, weight;
+    float x_min, x_max, weight, reach;
   };
   std::vector<Weighed> weighed;
   weighed.reserve(things.size());
@@ -128,14 +144,17 @@ float BestLane(const std::vector<TrackThing>& things, const BotStyle& style, flo
       continue;
     }
     const float nearness = 1.0f / (1.0f + 0.25f * std::max(0.0f, t.z - z_from));
-    weighed.push_back({t.x_min, t.x_max, ValueOf(t.kind, style) * nearness});
+    // A machine works on the donuts that pass through it: each of them must, or the ones that
+    // miss it arrive unfinished (a bad cake at the finish). What one donut meets counts otherwise.
+    const float r = t.kind == ThingKind::GoodMachine ? sure_reach : reach;
+    weighed.push_back({t.x_min, t.x_max, ValueOf(t.kind, style) * nearness, r});
   }
   const int steps = static_cast<int>(std::floor(2 * half_width / kStep + 0.5f));
   for (int i = 0; i <= steps; ++i) {
     const float x = -half_width + static_cast<float>(i) * kStep;
     float score = -0.3f * std::abs(x - current) - 0.05f * std::abs(x);
     for (const Weighed& w : weighed)
-      if (x + reach >= w.x_min && x - reach <= w.x_max) score += w.weight;
+      if (x + w.reach >= w.x_min && x - w.reach <= w.x_max) score += w.weight;
     // The split: the road's middle is the gap between the lanes.
     if (narrow && std::abs(x) < ChangeRampWidth::kLaneInner + 0.1f) score -= 5;
     if (score > best_score + 1e-4f) {

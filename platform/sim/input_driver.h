@@ -39,6 +39,9 @@ struct BotRequest {
   uint64_t seed = 1;
   // Stop after completing this many levels in the launch (0: play until the run's time is up).
   int levels = 0;
+  // Scales the style's chances to take the game's offers (revive, multiplier, magnet, rewarded
+  // machines); each stays at most 1. For seeing how much a balance report leans on them.
+  double offers = 1.0;
 };
 
 // Builds a driver for a request; null with the reason in *error (which lists the known names when

@@ -2,10 +2,12 @@
 // shipped content: bad command lines are refused with the reason, a sharp bot completes level 1
 // and a clumsy one fails on the way, failures at the finish count as the bot's fails (and a sharp
 // bot clears level 2's paired fryers), a bot's recording replays to the same event log, and a
-// balance run gives the same report whatever the number of jobs, with its page drawn in Chromium.
+// balance run gives the same report whatever the number of jobs or shards, with its page drawn in
+// Chromium.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/prefs.h"
 #include "support/run_sim.h"
 #include "support/temp_dir.h"
 
@@ -69,6 +72,9 @@ TEST_F(BotInDonutSim, BadCommandLinesAreRefusedWithTheReason) {
       {"run" + data + " --bot steady --skill x", "--skill takes a number from 0 to 1"},
       {"run" + data + " --skill 0.5", "--skill needs --bot NAME"},
       {"run" + data + " --levels 2", "--levels needs --bot NAME"},
+      {"run" + data + " --bot steady --offers x", "--offers takes a number, 0 or more"},
+      {"run" + data + " --offers 1", "a bot option needs --bot NAME"},
+      {"balance --players 2 --levels 1 --offers -1" + out, "--offers takes a number, 0 or more"},
       {"balance --players 0 --levels 1" + out, "--players takes a whole number above 0"},
       {"balance --players 2 --levels 1", "--out DIR is required"},
       {"balance --players 2" + out, "balance needs --players N and --levels K"},
@@ -106,7 +112,7 @@ TEST_F(BotInDonutSim, SharpBotCompletesLevelOneAndClumsyBotFails) {
 // count it, or its summary and its giving up after failures miss most of a hard level's failures.
 // On the way, the sharp bot passes level 2's good fryer without grazing the bad one beside it.
 TEST_F(BotInDonutSim, FailuresAtTheFinishCountAsFails) {
-  const SimResult r = Run("run --data " + Dir("d") + " --bot steady --skill 1 --levels 3 --seed 1" + kClock);
+  const SimResult r = Run("run --data " + Dir("d") + " --bot steady --skill 1 --levels 3 --seed 10" + kClock);
   ASSERT_EQ(r.code, 0) << r.err;
   int reported = 0, at_finish = 0, on_level_2 = 0;
   std::istringstream lines(Slurp(Dir("d") + "/events.jsonl"));
@@ -177,6 +183,141 @@ TEST_F(BotInDonutSim, BalanceReportIsTheSameWhateverTheJobs) {
   EXPECT_NE(html.find("<svg"), std::string::npos);
   EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg"));  // nothing to fetch
   EXPECT_EQ(html.find("https://"), std::string::npos);
+}
+
+// Players are numbered and seeded alone, so shards played apart and merged give the very bytes of
+// one run: 5 players over 4 shards, so that one shard holds two and the others one.
+TEST_F(BotInDonutSim, MergedShardsGiveTheUnshardedReport) {
+  const std::string common = "balance --players 5 --levels 2 --skill-mix 0.3,0.9 --seed 6 "
+                             "--difficulty 0000000000 --difficulty 9999999999 --jobs 4";
+  const SimResult whole = Run(common + " --out " + Dir("whole"));
+  ASSERT_EQ(whole.code, 0) << whole.err;
+  std::string merge = "balance-merge " + Dir("merged");
+  for (int k = 4; k >= 1; --k) {  // any order of folders
+    const std::string dir = Dir("s" + std::to_string(k));
+    const SimResult shard = Run(common + " --shard " + std::to_string(k) + "/4 --out " + dir);
+    ASSERT_EQ(shard.code, 0) << shard.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/report.json")) << "a shard alone is not a report";
+    merge += " " + dir;
+  }
+  const SimResult merged = RunSim(merge, dir_.Path());
+  ASSERT_EQ(merged.code, 0) << merged.err;
+  const std::string report = Slurp(Dir("whole") + "/report.json");
+  EXPECT_EQ(report, Slurp(Dir("merged") + "/report.json"));
+  EXPECT_EQ(Slurp(Dir("whole") + "/report.html"), Slurp(Dir("merged") + "/report.html"));
+  const auto j = nlohmann::json::parse(report);
+  ASSERT_EQ(j["runs"].size(), 2u);
+  for (const auto& run : j["runs"]) {
+    ASSERT_EQ(run["players"].size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(run["players"][i]["player"], i);
+  }
+}
+
+// What a merge refuses: shard sets that are not one run's, whole (2), and damaged files (1); and a
+// bad --shard. Nothing is written then.
+TEST_F(BotInDonutSim, MergeRefusesIncompleteMixedOrDamagedShards) {
+  const std::string common = "balance --players 2 --levels 1 --skill-mix 0.9 --seed 3";
+  ASSERT_EQ(Run(common + " --shard 1/2 --out " + Dir("a1")).code, 0);
+  ASSERT_EQ(Run(common + " --shard 2/2 --out " + Dir("a2")).code, 0);
+  ASSERT_EQ(Run(common + " --shard 2/2 --seed 4 --out " + Dir("other2")).code, 0);
+  // A copy of shard 2 whose players list lost its player, and one cut short.
+  const std::string shard2 = Slurp(Dir("a2") + "/shard.json");
+  auto lacking = nlohmann::ordered_json::parse(shard2);
+  lacking["players"][0] = nlohmann::ordered_json::array();
+  std::filesystem::create_directories(Dir("lacking"));
+  std::ofstream(Dir("lacking") + "/shard.json") << lacking.dump();
+  std::filesystem::create_directories(Dir("cut"));
+  std::ofstream(Dir("cut") + "/shard.json") << shard2.substr(0, shard2.size() / 2);
+  std::filesystem::create_directories(Dir("empty"));
+
+  struct Case {
+    std::string args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {common + " --shard 0/2 --out " + Dir("x"), 2, "--shard takes shard K of N shards"},
+      {common + " --shard 3/2 --out " + Dir("x"), 2, "--shard takes shard K of N shards"},
+      {common + " --shard 2 --out " + Dir("x"), 2, "write it as --shard 1/4"},
+      {common + " --shard 1/0 --out " + Dir("x"), 2, "--shard takes"},
+      {"balance-merge " + Dir("x"), 2, "needs OUT and at least one shard folder"},
+      {"balance-merge " + Dir("x") + " --jobs 2", 2, "takes folders"},
+      {"balance-merge " + Dir("x") + " " + Dir("a1"), 2, "shard 2 of 2 missing"},
+      {"balance-merge " + Dir("x") + " " + Dir("a1") + " " + Dir("a1"), 2, "shard 1/2 is given twice"},
+      {"balance-merge " + Dir("x") + " " + Dir("a1") + " " + Dir("other2"), 2, "a shard of another run"},
+      {"balance-merge " + Dir("x") + " " + Dir("a1") + " " + Dir("lacking"), 1, "lacks players of its shard"},
+      {"balance-merge " + Dir("x") + " " + Dir("a1") + " " + Dir("cut"), 1, "is damaged or not a balance shard"},
+      {"balance-merge " + Dir("x") + " " + Dir("a1") + " " + Dir("empty"), 1, "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    const SimResult r = c.args.rfind("balance-merge", 0) == 0 ? RunSim(c.args, dir_.Path()) : Run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one message: " << r.err;
+    EXPECT_FALSE(std::filesystem::exists(Dir("x") + "/report.json")) << c.args;
+  }
+  // The whole set merges.
+  const SimResult ok = RunSim("balance-merge " + Dir("x") + " " + Dir("a2") + " " + Dir("a1"), dir_.Path());
+  EXPECT_EQ(ok.code, 0) << ok.err;
+  EXPECT_TRUE(std::filesystem::exists(Dir("x") + "/report.html"));
+}
+
+// The offers a bot takes, at its style's chances scaled by --offers: none at 0; at 10 (every
+// chance 1) the revives the fail screen offers show in the report, which once counted none.
+TEST_F(BotInDonutSim, BalanceReportCountsTheOffersTheBotsTake) {
+  const std::string common = "balance --players 4 --levels 3 --skill-mix 0.2 --seed 2 --jobs 4";
+  for (const char* offers : {"0", "10"}) {
+    SCOPED_TRACE(std::string("--offers ") + offers);
+    const std::string out = Dir(std::string("o") + offers);
+    const SimResult r = Run(common + " --offers " + offers + " --out " + out);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(Slurp(out + "/report.json"));
+    const double chance = offers == std::string("0") ? 0.0 : 1.0;
+    for (const char* rate : {"revive", "multiplier", "magnet", "rewarded_machine"})
+      EXPECT_EQ(j["settings"]["bot_rates"][rate], chance) << rate;
+    int revives = 0, taken = 0, revive_offers = 0;
+    for (const auto& l : j["runs"][0]["levels"]) {
+      for (const auto& [offer, count] : l["offers"].items()) {
+        taken += count.get<int>();
+        revives += offer == "revive" ? count.get<int>() : 0;
+      }
+      int at_finish = 0;
+      for (const auto& [reason, count] : l["fail_reasons"].items())
+        at_finish += reason == "FinishAnim" || reason == "BeforeAnim" ? count.get<int>() : 0;
+      revive_offers += l["fails"].get<int>() - at_finish;
+    }
+    ASSERT_GT(revive_offers, 0) << "no failure with a fail screen; pick a seed with one";
+    if (chance == 0) {
+      EXPECT_EQ(taken, 0);
+    } else {
+      EXPECT_GT(revives, 0);
+      EXPECT_GT(taken, revives);  // the multiplier too
+    }
+    EXPECT_NE(Slurp(out + "/report.html").find("no player data exists to fit them"), std::string::npos);
+  }
+}
+
+// Level 15's rewarded unicorn machine in the middle of the road: a bot that takes every offer
+// steers through it and watches its video; one that takes none steers clear (and of the magnet).
+TEST_F(BotInDonutSim, BotTakesOrLeavesTheTrackOffers) {
+  for (const char* offers : {"0", "10"}) {
+    SCOPED_TRACE(std::string("--offers ") + offers);
+    const std::string data = Dir(std::string("l15_") + offers);
+    ASSERT_TRUE(testing_support::AcceptedInstall(data));
+    {
+      auto prefs = engine::Prefs::Open(std::filesystem::path(data) / "prefs.db", nullptr);
+      ASSERT_TRUE(prefs);
+      prefs->SetInt("LevelNo", 14);
+      prefs->SetInt("VisibleLevelId", 14);
+    }
+    const SimResult r = Run("run --data " + data + " --bot greedy --skill 1 --levels 1 --seed 5 --offers " + offers + kClock);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string events = Slurp(data + "/events.jsonl");
+    ASSERT_NE(events.find(R"({\"LVL_15\":\"Start\"})"), std::string::npos);
+    if (offers == std::string("0"))
+      EXPECT_EQ(events.find("\"gameplay_"), std::string::npos) << "a track offer's video was shown";
+    else
+      EXPECT_NE(events.find("\"gameplay_unicorn\""), std::string::npos);
+  }
 }
 
 TEST_F(BotInDonutSim, ReportPageRendersInHeadlessChromium) {

@@ -49,7 +49,7 @@ struct ErrorCase {
 
 const ErrorCase kCases[] = {
     // The command line.
-    {"", Prep::kNone, 2, "no command", "run, balance, prefs, check"},
+    {"", Prep::kNone, 2, "no command", "run, balance, balance-merge, prefs, check"},
     {"fly", Prep::kNone, 2, "unknown command \"fly\"", "the commands are"},
     {"run --data {data} --bogus 1", Prep::kNone, 2, "unknown option --bogus for run", "its options are --data"},
     {"check --seed 3", Prep::kNone, 2, "unknown option --seed for check", "its options are --content"},
