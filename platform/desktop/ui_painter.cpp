@@ -206,7 +206,7 @@ UiPainter::~UiPainter() {
 }
 
 void UiPainter::Paint(const std::vector<UiItem>& items, const engine::DebugGui& gui, const Overlay& overlay,
-                      TextureCache& textures, glm::ivec2 size, float dt) {
+                      TextureCache& textures, glm::ivec2 size, float dt, int left, int window_width) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   // Coordinates are drawable pixels throughout, so no framebuffer scale.
@@ -219,7 +219,12 @@ void UiPainter::Paint(const std::vector<UiItem>& items, const engine::DebugGui& 
   DrawDebugGui(dl, gui_font_, gui);
   DrawOverlay(dl, ui_font_, overlay, size);
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  // Everything above is in the game area's pixels; the back end's projection moves it into the
+  // window (clip rects included), so the bars beside the area stay clear.
+  ImDrawData* data = ImGui::GetDrawData();
+  data->DisplayPos = ImVec2(static_cast<float>(-left), 0);
+  data->DisplaySize.x = static_cast<float>(std::max(window_width, left + std::max(size.x, 1)));
+  ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 }  // namespace desktop

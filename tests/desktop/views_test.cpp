@@ -3,6 +3,7 @@
 // fills, text sizes), without a window.
 #include <gtest/gtest.h>
 
+#include "platform/desktop/game_area.h"
 #include "platform/desktop/scene_view.h"
 #include "platform/desktop/ui_view.h"
 #include "platform/engine/camera.h"
@@ -238,6 +239,22 @@ TEST_F(UiViewTest, AMissingSpriteDrawsItsColour) {
   }
   engine::SetLogHook(previous);
   EXPECT_EQ(warnings, 1);  // later frames do not try the file again
+}
+
+TEST(GameAreaTest, PortraitAndSquareWindowsAreAllGameALandscapeOneACentredNineBySixteenColumn) {
+  struct Case {
+    glm::ivec2 window;
+    int left, width, height;
+  };
+  const Case cases[] = {{{540, 960}, 0, 540, 960},   {{768, 1024}, 0, 768, 1024}, {{800, 800}, 0, 800, 800},
+                        {{960, 540}, 328, 304, 540}, {{1920, 1080}, 656, 608, 1080}, {{0, 0}, 0, 1, 1}};
+  for (const Case& c : cases) {
+    const desktop::GameArea a = desktop::GameAreaIn(c.window);
+    EXPECT_EQ(a.left, c.left) << c.window.x << "x" << c.window.y;
+    EXPECT_EQ(a.width, c.width) << c.window.x << "x" << c.window.y;
+    EXPECT_EQ(a.height, c.height) << c.window.x << "x" << c.window.y;
+  }
+  EXPECT_EQ(desktop::GameAreaIn({960, 540}).FromWindow({400, 300}), glm::vec2(72, 300));
 }
 
 }  // namespace
