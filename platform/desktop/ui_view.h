@@ -15,6 +15,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 
 namespace desktop {
@@ -26,6 +27,8 @@ struct PixelRect {
 struct UiItem {
   enum class Kind { Image, Text };
   Kind kind = Kind::Image;
+  const engine::GameObject* owner = nullptr;  // the object the graphic is on
+  bool raycast_target = false;                // stops pointers (a modal backdrop, a button)
   PixelRect rect;  // images: the part shown (FilledScreenRect); texts: the label's rect
   glm::vec4 color{1.0f};
   // Images. A radial fill below 1 cuts a wedge of rect: `fill` of the turn from fill_origin
