@@ -175,7 +175,8 @@ std::vector<std::string> CheckLayout(engine::Engine& engine, const std::vector<U
     std::optional<size_t> last;
     for (size_t k = 0; k < items.size(); ++k)
       if (Within(items[k].owner, &b->Owner())) last = k;
-    if (!last || covered(&b->Owner(), rect, *last)) continue;
+    // Entirely off screen (moved aside) is not shown; partly off is cut off.
+    if (!last || covered(&b->Owner(), rect, *last) || Overlap(rect, screen) == 0) continue;
     buttons.push_back({&b->Owner(), rect});
     if (!Inside(rect, screen, 1))
       out.push_back(b->Owner().Path() + " " + Describe(rect) + " is cut off by the screen's edge");
@@ -197,9 +198,11 @@ std::vector<std::string> CheckLayout(engine::Engine& engine, const std::vector<U
     const PixelRect ink = InkBox(t.rect, size, t.font_pixels * engine::Text::kLineHeight, a % 3, a / 3);
     if (covered(t.owner, ink, i)) continue;
     const std::string what = t.owner ? t.owner->Path() : "a text";
-    CheckText(what, t.text, ink, t.rect, t.color, backdrops[i], out);
+    // An outlined text reads on anything; the others on what is behind them.
+    CheckText(what, t.text, ink, t.rect, t.color, t.outline ? std::nullopt : backdrops[i], out);
+    // A label larger than its button but inside its own rect (reported above otherwise).
     for (const Shown& b : buttons)
-      if (Within(t.owner, b.obj) && !Inside(ink, b.rect, 1.5f))
+      if (Within(t.owner, b.obj) && Inside(ink, t.rect, 1.5f) && !Inside(ink, b.rect, 1.5f))
         out.push_back(what + ": \"" + t.text + "\" " + Describe(ink) + " spills out of its button " + Describe(b.rect));
   }
 

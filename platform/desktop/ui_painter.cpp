@@ -93,7 +93,8 @@ void DrawUiItems(ImDrawList* dl, ImFont* font, const std::vector<UiItem>& items,
       const int a = static_cast<int>(item.alignment);
       const float pitch = item.font_pixels * engine::Text::kLineHeight;
       // Over the 3D view the background varies: an outline keeps the text readable on any of it.
-      if (!backdrops[i]) {
+      // TextBackdrops looks behind each text once a frame.
+      if (item.outline || !backdrops[i]) {
         const float o = std::max(1.0f, item.font_pixels / 18);
         const ImU32 outline = Colour(OutlineFor(item.color));
         for (const ImVec2 d : {ImVec2(-o, 0), ImVec2(o, 0), ImVec2(0, -o), ImVec2(0, o), ImVec2(-o, -o), ImVec2(o, o),

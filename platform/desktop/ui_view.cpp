@@ -71,6 +71,7 @@ std::vector<UiItem> UiCollector::Collect(engine::Engine& engine) {
       const float units = rt->Size().y;
       item.font_pixels = text->font_size * (units > 0 ? r.Height() / units : canvas->ScaleFactor());
       item.alignment = text->alignment;
+      item.outline = text->outline;
     } else {
       continue;
     }

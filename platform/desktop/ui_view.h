@@ -41,6 +41,7 @@ struct UiItem {
   // Texts.
   std::string text;       // plain text (rich-text tags removed)
   float font_pixels = 0;  // font size on screen
+  bool outline = false;   // asked for an outline (over the 3D view texts get one anyway)
   engine::TextAlignment alignment = engine::TextAlignment::UpperLeft;
 };
 

@@ -4,6 +4,7 @@
 // reached as a player reaches them, by tapping buttons through the event system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "desktop_test_support.h"
@@ -17,6 +18,8 @@
 #include "platform/engine/ui_button.h"
 #include "platform/engine/ui_rect.h"
 #include "game/core/game_manager.h"
+#include "monetization/connectivity/internet_panel_manager.h"
+#include "platform/sim/ad_network_sim.h"
 #include "platform/sim/network_sim.h"
 #include "platform/sim/session.h"
 #include "support/run_sim.h"
@@ -73,6 +76,17 @@ class Game {
     EXPECT_TRUE(events->Click(*obj)) << path << " takes the tap";
     Seconds(1.2);
   }
+  // A full-screen ad of the network's stand-in on screen, as the adapters show one, with the
+  // panel the window gives it.
+  void ShowAd(sim::AdNetworkSim& network, sim::SimAdFormat format) {
+    const std::string unit = "ca-app-pub-0000000000000000/1000000004";
+    network.Show(network.NewAd(format, unit), format, unit, {});
+    Seconds(0.5);
+    bool panel = false;
+    for (const desktop::OverlayLayout& l : overlay_.Layout(Engine().GetScreen().width, Engine().GetScreen().height))
+      panel = panel || (l.item->kind == desktop::OverlayKind::Panel && l.buttons.size() == 3);
+    EXPECT_TRUE(panel) << "the ad's panel with its three choices is up";
+  }
   void TapScreen() {
     const glm::vec2 centre(Engine().GetScreen().width * 0.5f, Engine().GetScreen().height * 0.45f);
     Engine().GetInput().QueuePointer({engine::PointerEvent::Kind::Down, centre, 0});
@@ -92,8 +106,9 @@ class Game {
 struct Screen {
   const char* name;
   bool accepted;   // the privacy policy was accepted at an earlier launch
-  bool returning;  // a launch after one that played
+  bool returning;  // a launch after one that completed level 1
   std::function<void(Game&)> reach;
+  const char* shows = "";  // a button the screen shows, proof it was reached ("": none)
 };
 
 void Complete(Game& g) {
@@ -104,27 +119,55 @@ void Complete(Game& g) {
 
 const std::vector<Screen>& Screens() {
   static const std::vector<Screen> screens = {
-      {"menu", true, false, [](Game&) {}},
-      {"policy", false, false, [](Game&) {}},
+      {"menu", true, false, [](Game&) {}, "Canvas/MainMenu/Rewards/Buttons/Daily"},
+      {"policy", false, false, [](Game&) {}, "PolicyPanel/Box/Accept"},
       {"play", true, false, [](Game& g) { g.TapScreen(); }},
-      {"shop", true, false, [](Game& g) { g.Tap("Canvas/MainMenu/ShopMenu/ShopButton"); }},
-      {"settings", true, false, [](Game& g) { g.Tap("Canvas/MainMenu/Settings/Open"); }},
-      {"daily", true, false, [](Game& g) { g.Tap("Canvas/MainMenu/Rewards/Buttons/Daily"); }},
-      {"box", true, false, [](Game& g) { g.Tap("Canvas/MainMenu/Rewards/Buttons/GiftBox"); }},
-      {"chests", true, false, [](Game& g) { g.Tap("Canvas/MainMenu/Rewards/Buttons/Chests"); }},
-      {"returning menu", true, true, [](Game&) {}},
-      {"returning play", true, true, [](Game& g) { g.TapScreen(); }},
-      {"result", true, false, Complete},
+      {"shop", true, false, [](Game& g) { g.Tap("Canvas/MainMenu/ShopMenu/ShopButton"); }, "Canvas/MainMenu/ShopMenu/Shop/Close"},
+      {"settings", true, false, [](Game& g) { g.Tap("Canvas/MainMenu/Settings/Open"); }, "Canvas/MainMenu/Settings/Panel/Box/Close"},
+      {"daily", true, false, [](Game& g) { g.Tap("Canvas/MainMenu/Rewards/Buttons/Daily"); }, "Canvas/MainMenu/Rewards/Daily/Claim"},
+      {"box", true, false, [](Game& g) { g.Tap("Canvas/MainMenu/Rewards/Buttons/GiftBox"); }, "Canvas/MainMenu/Rewards/GiftBox/Close"},
+      {"chests", true, false, [](Game& g) { g.Tap("Canvas/MainMenu/Rewards/Buttons/Chests"); }, "Canvas/MainMenu/Rewards/Chests/Chest0"},
+      {"rating on return", true, true, [](Game&) {}, "Rating/Popup/Box/Close"},
+      {"returning menu", true, true, [](Game& g) { g.Tap("Rating/Popup/Box/Close"); }, "Canvas/RandomGift"},
+      {"returning play", true, true, [](Game& g) {
+         g.Tap("Rating/Popup/Box/Close");
+         g.TapScreen();
+       }},
+      {"gift", true, true, [](Game& g) {
+         g.Tap("Rating/Popup/Box/Close");
+         g.Tap("Canvas/RandomGift");
+       },
+       "Canvas/MainMenu/Rewards/GiftPopup/Close"},
+      {"result", true, false, Complete, "Canvas/LevelComplete/Plain"},
       {"fail", true, false, [](Game& g) {
          g.TapScreen();
          game::GameManager::Instance()->LvlFail("Hurdle");
          g.Seconds(1.5);
-       }},
+       },
+       "Canvas/LevelFail/Retry"},
       {"no internet", true, false, [](Game& g) {
+         // What the connectivity watch does when the device goes offline.
          sim::SetOnline(g.Engine(), false);
-         g.Seconds(4);
+         monetization::InternetPanelManager* panel = monetization::InternetPanelManager::OfHub();
+         ASSERT_TRUE(panel);
+         panel->Hide(false);
+         g.Seconds(1);
+         ASSERT_TRUE(panel->Panel) << "the no-internet pop-up is up";
+       },
+       "InternetPanel/Box/Retry"},
+      {"rating", true, false, [](Game& g) {
+         Complete(g);
+         g.Tap("Canvas/LevelComplete/Plain");
+         g.Seconds(5);
+         const std::vector<std::string> shown = g.Buttons();
+         EXPECT_NE(std::find(shown.begin(), shown.end(), "Rating/Popup/Box/Close"), shown.end())
+             << "the rating prompt follows the first level";
        }},
-      {"app-open ad", true, false, [](Game& g) { g.Seconds(3); }},
+      {"AdMob interstitial", true, false, [](Game& g) { g.ShowAd(sim::AdNetworkSim::Admob(), sim::SimAdFormat::Interstitial); }},
+      {"AdMob rewarded video", true, false, [](Game& g) { g.ShowAd(sim::AdNetworkSim::Admob(), sim::SimAdFormat::Rewarded); }},
+      {"AdMob app-open ad", true, false, [](Game& g) { g.ShowAd(sim::AdNetworkSim::Admob(), sim::SimAdFormat::AppOpen); }},
+      {"MAX interstitial", true, false, [](Game& g) { g.ShowAd(sim::AdNetworkSim::Max(), sim::SimAdFormat::Interstitial); }},
+      {"MAX rewarded video", true, false, [](Game& g) { g.ShowAd(sim::AdNetworkSim::Max(), sim::SimAdFormat::Rewarded); }},
   };
   return screens;
 }
@@ -134,15 +177,21 @@ TEST(Layout, EveryScreenAtEverySizeHasNoOverlapsCutOffsOverflowsOrFaintText) {
   for (const Screen& screen : Screens())
     for (const Size size : kSizes) {
       testing_support::TempDir dir;
-      if (screen.returning) {
+      if (screen.returning) {  // level 1 played and its reward taken
         Game first(dir.Path() / "data", size);
         ASSERT_TRUE(first.Ok());
-        first.TapScreen();
-        first.Seconds(2);
+        Complete(first);
+        first.Tap("Canvas/LevelComplete/Plain");
+        first.Seconds(5);
       }
       Game g(dir.Path() / "data", size, screen.accepted);
       ASSERT_TRUE(g.Ok());
       screen.reach(g);
+      if (*screen.shows) {
+        const std::vector<std::string> shown = g.Buttons();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), screen.shows), shown.end())
+            << screen.name << ": " << screen.shows << " is shown; shown: " << testing::PrintToString(shown);
+      }
       const std::vector<std::string> problems = desktop::CheckLayout(g.Engine(), g.Items(), g.Overlays(), *measure);
       EXPECT_TRUE(problems.empty()) << screen.name << " at " << size.width << " x " << size.height << ":\n  "
                                     << testing::PrintToString(problems);
