@@ -111,7 +111,10 @@ TEST_F(SceneViewTest, VisibleRenderersWithTheirBlocksAndTheSceneLook) {
   EXPECT_NEAR(view.light_color.r, 0.5f, 1e-5f);
   EXPECT_TRUE(view.fog);
   EXPECT_EQ(view.fog_start, 10);
-  EXPECT_EQ(view.fog_color, glm::vec3(0.2f, 0.3f, 0.4f));
+  // The fog is whole by the far clip and takes the sky's colour there (a solid blue ramp), so the
+  // track's far end melts into the sky.
+  EXPECT_LE(view.fog_end, view.far_clip);
+  EXPECT_EQ(view.fog_color, glm::vec3(0, 0, 1));
   ASSERT_TRUE(view.sky_texture);
   EXPECT_EQ(view.sky_texture->Pixel(0, 0), glm::vec4(0, 0, 1, 1));
 }
