@@ -36,7 +36,9 @@ constexpr Size kSizes[] = {{540, 960}, {1080, 1920}, {768, 1024}, {304, 540}};
 class Game {
  public:
   Game(const std::filesystem::path& data, Size size, bool accepted = true) {
-    if (accepted) EXPECT_TRUE(testing_support::AcceptedInstall(data));
+    if (accepted) {
+      EXPECT_TRUE(testing_support::AcceptedInstall(data));
+    }
     desktop_test::RegisterGameOnce();
     sim::SessionOptions options;
     options.data_dir = data;
