@@ -140,6 +140,12 @@ const std::vector<Screen>& Screens() {
          g.Tap("Canvas/RandomGift");
        },
        "Canvas/MainMenu/Rewards/GiftPopup/Close"},
+      {"customer ending", true, false, [](Game& g) {
+         // Level 1 run hands-off reaches the customers, who wait for the player's reaction pick.
+         g.TapScreen();
+         for (int i = 0; i < 60 && !g.Engine().Find("Canvas/EndingAnim/Timer"); ++i) g.Seconds(1);
+       },
+       "Canvas/EndingAnim/Good/Dance"},
       {"result", true, false, Complete, "Canvas/LevelComplete/Plain"},
       {"fail", true, false, [](Game& g) {
          g.TapScreen();
