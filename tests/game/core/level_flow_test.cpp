@@ -380,9 +380,10 @@ TEST_F(LevelFlow, TheRunSummaryTellsHowEachLevelEndedTheCashEarnedAndTheAdsSeen)
        "level 1 failed (hit a hurdle with no donuts left); cash +0 (now 100); ads seen: 1 rewarded video"},
       {"revived", [this](GameManager& m) { Touch(); m.LvlFail("RampFall"); m.Revive(); m.LvlComplete(); }, {},
        "level 1 completed after 1 revive; cash +0 (now 100); no ads seen"},
-      {"retried", [this](GameManager& m) {
-         for (int i = 0; i < 2; ++i) { Touch(); m.LvlFail("Hurdle"); m.RestartGame(); Frames(1); }
-         Touch(); m.LvlFail("RampFall");
+      {"retried", [this](GameManager&) {
+         // A restart reloads the scene: each load has a manager of its own.
+         for (int i = 0; i < 2; ++i) { Touch(); Manager().LvlFail("Hurdle"); Manager().RestartGame(); Frames(1); }
+         Touch(); Manager().LvlFail("RampFall");
        }, {},
        "level 1 failed (hit a hurdle with no donuts left) 2 times, level 1 failed (the last donut fell off the "
        "road); cash +0 (now 100); no ads seen"},
