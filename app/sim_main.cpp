@@ -16,6 +16,7 @@
 #include "game/bot/bot_style.h"  // the offer chances a balance report prints
 #include "game/bot/register_bot.h"
 #include "game/core/level_check.h"
+#include "game/core/run_summary.h"
 #include "game/register.h"
 #include "platform/engine/content_loader.h"  // balance checks the content before it starts players
 #include "platform/engine/device_profile.h"  // and the profile they would all run
@@ -337,6 +338,8 @@ int Main(const std::vector<std::string_view>& args) {
   sim::RunHooks hooks;
   hooks.make_bot = game::bot::MakeBotFactory();
   hooks.add_validators = game::AddLevelChecks;
+  hooks.on_engine_ready = [](engine::Engine&) { game::BeginRunSummary(); };
+  hooks.summary_line = game::RunSummaryLine;
   if (command == "run") return sim::RunGame(options, hooks, std::cout, std::cerr);
   if (command == "prefs") return sim::PrintPrefs(options.data_dir, std::cout, std::cerr);
   return sim::CheckContent(options.content_dir, hooks, std::cout, std::cerr);

@@ -13,6 +13,7 @@
 #include "game/core/exit_record.h"
 #include "game/core/flow_hooks.h"
 #include "game/core/game_data.h"
+#include "game/core/run_summary.h"
 #include "game/core/stored_value.h"
 #include "monetization/analytics/analytics_manager.h"
 #include "platform/engine/animator.h"
@@ -231,6 +232,7 @@ void GameManager::startGame() {
   // No memory to reclaim here: objects free their memory when destroyed, with no collector pass.
   Call(Hooks().show_banner);
   Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Start"});
+  NoteLevelStarted(SaturatingAdd(GameData::VisibleLevelId(), 1));
 }
 
 void GameManager::LvlComplete() {
@@ -241,6 +243,7 @@ void GameManager::LvlComplete() {
   GameData::SetLevelNo(SaturatingAdd(GameData::LevelNo(), 1));
   GameData::SetVisibleLevelId(SaturatingAdd(GameData::VisibleLevelId(), 1));
   Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId()), "Complete"});
+  NoteLevelCompleted();
   PlaySound("levelComplete", 0.7f);
 }
 
@@ -251,6 +254,7 @@ void GameManager::LvlFail(std::string reason) {
   Show(LevelFailScreen, true);
   Call(Hooks().runner_stop_on_fail);
   Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Fail", reason});
+  NoteLevelFailed(reason);
   PlaySound("Fail", 1);
 }
 
@@ -260,6 +264,7 @@ void GameManager::LvlFailOnEnd(std::string reason) {
   StartRoutine(Delay([this] { AutoRestartGameOnFail(); }, 2));
   Call(Hooks().runner_stop_on_fail);
   Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Fail", reason});
+  NoteLevelFailed(reason);
   PlaySound("Fail", 1);
 }
 
@@ -268,6 +273,7 @@ void GameManager::Revive() {
   Show(LevelCompleteScreen, false);
   Show(LevelFailScreen, false);
   Call(Hooks().runner_reset_again);
+  NoteLevelRevived();
 }
 
 void GameManager::RestartGame() {

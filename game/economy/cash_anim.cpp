@@ -1,6 +1,8 @@
 // Filling the label pool and placing one label.
 #include "game/economy/cash_anim.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/economy/flow_camera.h"
@@ -8,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui_canvas.h"
 #include "platform/engine/ui_rect.h"
 
 namespace game {
@@ -67,9 +70,31 @@ engine::Routine CashAnim::Place(engine::Ref<engine::GameObject> pos, glm::vec3 f
   if (engine::Camera* cam = FlowCamera(GetEngine())) {
     const glm::vec3 screen = cam->WorldToScreenPoint(glm::vec3(0, world.y, world.z));
     // A label never shown has no layout yet, and its first one would put it back on its anchor.
-    if (auto* rect = label.Owner().GetComponent<engine::RectTransform>()) rect->Refresh();
-    label.Xform().SetPosition(glm::vec3(screen.x, screen.y, 0));
+    auto* rect = label.Owner().GetComponent<engine::RectTransform>();
+    if (rect) rect->Refresh();
+    label.Xform().SetPosition(StaggeredPoint(label, glm::vec2(screen.x, screen.y), rect));
   }
+}
+
+// Amounts paid together (a row of donuts through one machine) would land on one spot and pile into
+// an unreadable heap: each new label goes one label-height above any shown label it would cover.
+glm::vec3 CashAnim::StaggeredPoint(const CashAmount& label, glm::vec2 at, engine::RectTransform* rect) const {
+  if (!rect) return glm::vec3(at, 0);
+  // The label's own size, not its rect on screen: its animation may have it scaled down just now.
+  engine::Canvas* canvas = engine::CanvasOf(label.Owner());
+  const glm::vec2 size = rect->Size() * (canvas ? canvas->ScaleFactor() : 1.0f);
+  const float width = size.x, height = size.y;
+  if (!(height > 0)) return glm::vec3(at, 0);
+  for (size_t tries = 0; tries < PollingArray.size(); ++tries) {
+    const bool covers = std::any_of(PollingArray.begin(), PollingArray.end(), [&](const engine::Ref<CashAmount>& other) {
+      if (!other || other.Get() == &label || !other->Owner().ActiveSelf()) return false;
+      const glm::vec3 p = other->Xform().Position();
+      return std::abs(p.x - at.x) < width * 0.8f && std::abs(p.y - at.y) < height * 0.8f;
+    });
+    if (!covers) break;
+    at.y += height;
+  }
+  return glm::vec3(at, 0);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // The floating cash amounts: CashAmount is one "$" label, CashAnim the scene's pool of them, filled
 // on its first enable with hidden copies of the label template. Generate shows the first hidden
 // label (green, or red and negated for a bad amount) at a world object's screen point; the label's
-// own animation hides it again (DisableObject). An exhausted pool shows nothing; no object is made
+// own animation hides it again (DisableObject); labels shown together stack upward rather than on
+// one spot. An exhausted pool shows nothing; no object is made
 // after the fill. Relies on the level flow's camera and on content templates.
 #pragma once
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 namespace engine {
 class GameObject;
+class RectTransform;
 class Transform;
 }  // namespace engine
 
@@ -46,6 +48,7 @@ class CashAnim final : public engine::Component {
 
  private:
   engine::Routine Place(engine::Ref<engine::GameObject> pos, glm::vec3 fallback, int32_t val, ObjectType type);
+  glm::vec3 StaggeredPoint(const CashAmount& label, glm::vec2 at, engine::RectTransform* rect) const;
 
   static inline engine::Ref<CashAnim> instance;
   engine::Ref<CashAmount> tempCoins;

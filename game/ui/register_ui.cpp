@@ -9,6 +9,7 @@
 #include "game/ui/hyperlink_opener.h"
 #include "game/ui/move_to_wards.h"
 #include "game/ui/move_ui.h"
+#include "game/ui/panel_guard.h"
 #include "game/ui/privacy_policy.h"
 #include "game/ui/rotator.h"
 #include "game/ui/settings_panel.h"
@@ -67,6 +68,7 @@ void RegisterUiComponents(engine::ComponentRegistry& r) {
       .Field("OnFail", &ShowRewardedAd::OnFail);
   r.Component<ShowAds>("ShowAds").Field("Placement", &ShowAds::Placement);
 
+  r.Component<PanelGuard>("PanelGuard").Field("panels", &PanelGuard::panels).Field("buttons", &PanelGuard::buttons);
   r.Component<EnableLater>("EnableLater").Field("obj", &EnableLater::obj).Field("time", &EnableLater::time);
   r.Struct<ObjectsToShow>("ObjectsToShow").Field("obj", &ObjectsToShow::obj).Field("time", &ObjectsToShow::time);
   r.Component<EnableWithDelay>("EnableWithDelay").Field("ObjectsToShow", &EnableWithDelay::ObjectsToShow);

@@ -3,6 +3,8 @@
 #include "monetization/analytics/analytics_manager.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
 #include <mutex>
 
@@ -24,6 +26,14 @@ struct Placement {
 Placement& ThePlacement() {
   static Placement placement;
   return placement;
+}
+
+// Revenue reports arrive on SDK threads, one per impression.
+std::array<std::atomic<int>, 7> g_impressions{};
+
+void CountImpression(AnalyticsManager::AdFormat format) {
+  const auto i = static_cast<size_t>(format);
+  if (i < g_impressions.size()) g_impressions[i].fetch_add(1, std::memory_order_relaxed);
 }
 
 // Reused between builds so that frequent events do not reallocate; one per thread, as only the
@@ -155,6 +165,7 @@ void AnalyticsManager::AdjustGameDataEvent(std::string_view type_name, const std
 
 void AnalyticsManager::ReportRevenue_Admob(const AdValue* value, const AdImpressionData& data) {
   if (!value) return;
+  CountImpression(data.format);
   const double revenue = FirebaseAnalyticsX::AdmobRevenue(value->value);
   if (FirebaseInitializer::hasInitialized)
     LogSecondImpression("Admob", "Admob_Native", data.format, data.ad_unit_id, "Admob_", revenue, value->currency_code);
@@ -171,6 +182,7 @@ void AnalyticsManager::ReportRevenue_Admob(const AdValue* value, const AdImpress
 
 void AnalyticsManager::ReportRevenue_Applovin(const MaxAdInfo* ad_info, AdFormat format) {
   if (!ad_info) return;
+  CountImpression(format);
   const double revenue = ad_info->revenue;
   if (FirebaseInitializer::hasInitialized)
     LogSecondImpression("AppLovin", ad_info->network_name, format, ad_info->ad_unit_id, "Applovin_", revenue, "USD");
@@ -184,6 +196,15 @@ void AnalyticsManager::ReportRevenue_Applovin(const MaxAdInfo* ad_info, AdFormat
   adjust::TrackAdRevenue(r);
 
   ReportAppMetricaRevenue(revenue, format, ad_info->network_name, ad_info->ad_unit_id);
+}
+
+int AnalyticsManager::Impressions(AdFormat format) {
+  const auto i = static_cast<size_t>(format);
+  return i < g_impressions.size() ? g_impressions[i].load(std::memory_order_relaxed) : 0;
+}
+
+void AnalyticsManager::ResetImpressions() {
+  for (std::atomic<int>& n : g_impressions) n.store(0, std::memory_order_relaxed);
 }
 
 void AnalyticsManager::TrackAdjustIAPEvents(double revenue, std::string_view currency_code,

@@ -65,6 +65,10 @@ class AnalyticsManager {
   // main thread, read by revenue reports on SDK threads (guarded).
   static std::string PlacementName();
   static void SetPlacementName(std::string_view placement);
+
+  // Impressions reported by format since start-up or the last reset (a run's closing line). Any thread.
+  static int Impressions(AdFormat format);
+  static void ResetImpressions();
 };
 
 // The AdMob impression a paid event belongs to.

@@ -14,6 +14,7 @@
 #include "platform/desktop/audio_player.h"
 #include "platform/desktop/feed.h"
 #include "platform/desktop/frame_stats.h"
+#include "platform/desktop/game_area.h"
 #include "platform/desktop/input_map.h"
 #include "platform/desktop/overlay.h"
 #include "platform/desktop/recorder.h"
@@ -80,11 +81,12 @@ int RunDesktop(const DesktopOptions& options, const sim::RunHooks& hooks, std::o
     err << "donut: " << error << "\n";
     return 1;
   }
-  // The engine's screen is the window: canvases and the camera's aspect follow it.
+  // The engine's screen is the game's area of the window: canvases and the camera's aspect follow it.
+  GameArea area;
   auto follow_window = [&] {
-    const glm::ivec2 d = window->DrawableSize();
-    eng.GetScreen().width = std::max(d.x, 1);
-    eng.GetScreen().height = std::max(d.y, 1);
+    area = GameAreaIn(window->DrawableSize());
+    eng.GetScreen().width = area.width;
+    eng.GetScreen().height = area.height;
   };
   follow_window();
 
@@ -130,7 +132,8 @@ int RunDesktop(const DesktopOptions& options, const sim::RunHooks& hooks, std::o
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) closed = true;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) follow_window();
-      if (const std::optional<WindowEvent> w = FromSdl(e, window->PixelsPerUnit())) {
+      if (std::optional<WindowEvent> w = FromSdl(e, window->PixelsPerUnit())) {
+        w->position = area.FromWindow(w->position);
         input.Handle(*w);
       }
     }
@@ -161,8 +164,9 @@ int RunDesktop(const DesktopOptions& options, const sim::RunHooks& hooks, std::o
     const glm::ivec2 size = window->DrawableSize();
     const bool shoot = options.screenshot && now >= options.screenshot_after - 1e-9;
     if (!input.Minimized() || shoot) {
-      renderer.Draw(CollectScene(eng), size.x, size.y);
-      painter->Paint(ui.Collect(eng), gui, overlay, renderer.Textures(), size, static_cast<float>(dt));
+      renderer.Draw(CollectScene(eng), area.width, area.height, area.left);
+      painter->Paint(ui.Collect(eng), gui, overlay, renderer.Textures(), {area.width, area.height},
+                     static_cast<float>(dt), area.left, size.x);
       if (options.stats) glFinish();
     }
     if (options.stats) stats.Add(Millis(logic_end - logic_start), Millis(Clock::now() - logic_end));

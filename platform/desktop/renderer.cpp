@@ -290,12 +290,12 @@ const Renderer::MeshBuffers& Renderer::Mesh(engine::PrimitiveType type) {
   return meshes_.emplace(type, b).first->second;
 }
 
-void Renderer::Draw(const SceneView& view, int width, int height) {
-  glViewport(0, 0, width, height);
+void Renderer::Draw(const SceneView& view, int width, int height, int left) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // the whole window: the bars beside the area
+  glViewport(left, 0, width, height);
   DrawSky(view, width, height);
   if (view.has_camera) {
     DrawItems(view);

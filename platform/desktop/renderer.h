@@ -45,8 +45,9 @@ class Renderer {
 
   // Compiles the shaders and makes the shared buffers; false with the GL error text.
   bool Init(std::string* error);
-  // Draws into the default framebuffer, width x height pixels.
-  void Draw(const SceneView& view, int width, int height);
+  // Clears the default framebuffer and draws into its width x height pixels from `left` (the game's
+  // area of a wider window).
+  void Draw(const SceneView& view, int width, int height, int left = 0);
   TextureCache& Textures() { return textures_; }
 
  private:

@@ -53,6 +53,26 @@ std::vector<Billboard> ParticleBurst(const engine::ParticleSystem& system, const
   return out;
 }
 
+// The far clip must never show as an edge: the fog is complete by the camera's far clip (a virtual
+// camera's is much nearer than the scene's fog end) and takes the sky's colour where the ground
+// meets it, so the track's end melts into the sky instead of popping in.
+namespace {
+
+void FogToTheHorizon(SceneView& view) {
+  view.fog_end = std::min(view.fog_end, view.far_clip * 0.98f);
+  view.fog_start = std::min(view.fog_start, view.fog_end * 0.45f);
+  if (!view.sky_texture || view.sky_texture->width <= 0) return;
+  // Where a point at the fog's end down the track (+z), at ground level, lands on screen.
+  const glm::vec4 clip =
+      view.projection * view.view * glm::vec4(view.camera_position.x, 0, view.camera_position.z + view.fog_end, 1);
+  const float down = clip.w > 0 ? std::clamp(0.5f - 0.5f * clip.y / clip.w, 0.0f, 1.0f) : 0.5f;
+  const int x = std::clamp(static_cast<int>(down * static_cast<float>(view.sky_texture->width)), 0,
+                           view.sky_texture->width - 1);
+  view.fog_color = glm::vec3(view.sky_color) * glm::vec3(view.sky_texture->Pixel(x, 0));
+}
+
+}  // namespace
+
 SceneView CollectScene(engine::Engine& engine) {
   SceneView view;
   const engine::RenderSettings& settings = engine.Materials().Settings();
@@ -79,6 +99,7 @@ SceneView CollectScene(engine::Engine& engine) {
   view.camera_right = eye.Rotation() * glm::vec3(1, 0, 0);
   view.camera_up = eye.Rotation() * glm::vec3(0, 1, 0);
   view.far_clip = camera->far_clip;
+  if (view.fog) FogToTheHorizon(view);
 
   for (engine::Light* light : engine.FindObjectsOfType<engine::Light>()) {
     if (!light->IsActiveAndEnabled() || light->light_type != engine::LightType::Directional) continue;

@@ -8,8 +8,10 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
+#include "platform/desktop/layout_check.h"  // backdrops, outlines, the overlays' look
 #include "platform/desktop/overlay.h"
 #include "platform/desktop/renderer.h"  // TextureCache
 #include "platform/engine/debug_gui.h"
@@ -17,7 +19,6 @@
 namespace desktop {
 namespace {
 
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kPi = 3.14159265f;
 
@@ -85,11 +86,24 @@ void DrawWedge(ImDrawList* dl, const UiItem& item) {
 }
 
 void DrawUiItems(ImDrawList* dl, ImFont* font, const std::vector<UiItem>& items, TextureCache& textures) {
-  for (const UiItem& item : items) {
+  const std::vector<std::optional<glm::vec3>> backdrops = TextBackdrops(items);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UiItem& item = items[i];
     if (item.kind == UiItem::Kind::Text) {
       const int a = static_cast<int>(item.alignment);
-      DrawAlignedText(dl, font, item.font_pixels, item.font_pixels * engine::Text::kLineHeight, item.rect,
-                      Colour(item.color), item.text, a % 3, a / 3);
+      const float pitch = item.font_pixels * engine::Text::kLineHeight;
+      // Over the 3D view the background varies: an outline keeps the text readable on any of it.
+      // TextBackdrops looks behind each text once a frame.
+      if (item.outline || !backdrops[i]) {
+        const float o = std::max(1.0f, item.font_pixels / 18);
+        const ImU32 outline = Colour(OutlineFor(item.color));
+        for (const ImVec2 d : {ImVec2(-o, 0), ImVec2(o, 0), ImVec2(0, -o), ImVec2(0, o), ImVec2(-o, -o), ImVec2(o, o),
+                               ImVec2(-o, o), ImVec2(o, -o)}) {
+          const PixelRect moved{item.rect.x + d.x, item.rect.y + d.y, item.rect.width, item.rect.height};
+          DrawAlignedText(dl, font, item.font_pixels, pitch, moved, outline, item.text, a % 3, a / 3);
+        }
+      }
+      DrawAlignedText(dl, font, item.font_pixels, pitch, item.rect, Colour(item.color), item.text, a % 3, a / 3);
     } else if (item.radial && item.fill < 1) {
       DrawWedge(dl, item);
     } else if (const unsigned id = textures.Get(item.texture)) {
@@ -139,7 +153,7 @@ void DrawDebugGui(ImDrawList* dl, ImFont* font, const engine::DebugGui& gui) {
 
 void DrawOverlay(ImDrawList* dl, ImFont* font, const Overlay& overlay, glm::ivec2 size) {
   const auto w = static_cast<float>(size.x), h = static_cast<float>(size.y);
-  const float px = h * 0.022f;
+  const float px = OverlayStyle::FontPixels(h);
   for (const OverlayLayout& l : overlay.Layout(w, h)) {
     const OverlayItem& item = *l.item;
     switch (item.kind) {
@@ -154,9 +168,9 @@ void DrawOverlay(ImDrawList* dl, ImFont* font, const Overlay& overlay, glm::ivec
         break;
       case OverlayKind::Panel: {
         dl->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(0, 0, 0, 140));
-        dl->AddRectFilled(Min(l.box), Max(l.box), IM_COL32(250, 250, 250, 255), px * 0.6f);
+        dl->AddRectFilled(Min(l.box), Max(l.box), Colour(OverlayStyle::kPanel), px * 0.6f);
         const PixelRect title{l.box.x, l.box.y + px, l.box.width, px * 2};
-        DrawAlignedText(dl, font, px * 1.3f, px * 1.6f, title, IM_COL32(20, 20, 20, 255), item.title, 1, 0);
+        DrawAlignedText(dl, font, px * 1.3f, px * 1.6f, title, Colour(OverlayStyle::kPanelText), item.title, 1, 0);
         dl->AddText(font, px, ImVec2(l.box.x + px, l.box.y + px * 3.5f), IM_COL32(50, 50, 50, 255),
                     item.text.c_str(), nullptr, l.box.width - 2 * px);
         break;
@@ -164,8 +178,12 @@ void DrawOverlay(ImDrawList* dl, ImFont* font, const Overlay& overlay, glm::ivec
     }
     for (size_t b = 0; b < l.buttons.size(); ++b) {
       const PixelRect& r = l.buttons[b];
-      dl->AddRectFilled(Min(r), Max(r), IM_COL32(255, 140, 178, 255), r.height * 0.3f);
-      DrawAlignedText(dl, font, px, px * 1.2f, r, IM_COL32_WHITE, item.buttons[b].label, 1, 1);
+      dl->AddRectFilled(Min(r), Max(r), Colour(OverlayStyle::kButton), r.height * 0.3f);
+      // A long label shrinks to fit its button, half a letter's margin either side.
+      const std::string& label = item.buttons[b].label;
+      const float wide = font->CalcTextSizeA(px, FLT_MAX, 0, label.c_str()).x;
+      const float label_px = wide > r.width - px && wide > 0 ? px * (r.width - px) / wide : px;
+      DrawAlignedText(dl, font, label_px, label_px * 1.2f, r, Colour(OverlayStyle::kLabel), label, 1, 1);
     }
   }
   if (const float flash = overlay.EdgeFlash(); flash > 0) {
@@ -188,7 +206,7 @@ std::unique_ptr<UiPainter> UiPainter::Create(std::string* error) {
   io.LogFilename = nullptr;
   std::unique_ptr<UiPainter> p(new UiPainter());
   // Large enough that titles stay sharp when scaled down; the debug GUI's own small size.
-  p->ui_font_ = LoadFont(kBoldFont, 64);
+  p->ui_font_ = LoadFont(kUiFontFile, 64);
   p->gui_font_ = LoadFont(kRegularFont, 15);
   if (!ImGui_ImplOpenGL3_Init("#version 330")) {
     if (error) *error = "the ImGui OpenGL back end did not start";
@@ -206,7 +224,7 @@ UiPainter::~UiPainter() {
 }
 
 void UiPainter::Paint(const std::vector<UiItem>& items, const engine::DebugGui& gui, const Overlay& overlay,
-                      TextureCache& textures, glm::ivec2 size, float dt) {
+                      TextureCache& textures, glm::ivec2 size, float dt, int left, int window_width) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   // Coordinates are drawable pixels throughout, so no framebuffer scale.
@@ -219,7 +237,12 @@ void UiPainter::Paint(const std::vector<UiItem>& items, const engine::DebugGui& 
   DrawDebugGui(dl, gui_font_, gui);
   DrawOverlay(dl, ui_font_, overlay, size);
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  // Everything above is in the game area's pixels; the back end's projection moves it into the
+  // window (clip rects included), so the bars beside the area stay clear.
+  ImDrawData* data = ImGui::GetDrawData();
+  data->DisplayPos = ImVec2(static_cast<float>(-left), 0);
+  data->DisplaySize.x = static_cast<float>(std::max(window_width, left + std::max(size.x, 1)));
+  ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 }  // namespace desktop

@@ -30,9 +30,10 @@ class UiPainter {
   UiPainter(const UiPainter&) = delete;
   UiPainter& operator=(const UiPainter&) = delete;
 
-  // size: the drawable in pixels; dt: seconds since the last paint.
+  // size: the game's area in pixels, `left` pixels from the left of a window window_width wide (0:
+  // the area is the window); dt: seconds since the last paint.
   void Paint(const std::vector<UiItem>& items, const engine::DebugGui& gui, const Overlay& overlay,
-             TextureCache& textures, glm::ivec2 size, float dt);
+             TextureCache& textures, glm::ivec2 size, float dt, int left = 0, int window_width = 0);
 
  private:
   UiPainter() = default;

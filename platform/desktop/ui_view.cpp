@@ -46,6 +46,8 @@ std::vector<UiItem> UiCollector::Collect(engine::Engine& engine) {
     engine::RectTransform* rt = g->Rect();
     if (!canvas || !rt) continue;
     UiItem item;
+    item.owner = &g->Owner();
+    item.raycast_target = g->raycast_target;
     item.color = g->DrawColor();
     if (!(item.color.a > 0)) continue;  // invisible hit areas such as the touch field
     if (auto* image = dynamic_cast<engine::Image*>(g)) {
@@ -69,6 +71,7 @@ std::vector<UiItem> UiCollector::Collect(engine::Engine& engine) {
       const float units = rt->Size().y;
       item.font_pixels = text->font_size * (units > 0 ? r.Height() / units : canvas->ScaleFactor());
       item.alignment = text->alignment;
+      item.outline = text->outline;
     } else {
       continue;
     }

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 
 namespace desktop {
@@ -26,6 +27,8 @@ struct PixelRect {
 struct UiItem {
   enum class Kind { Image, Text };
   Kind kind = Kind::Image;
+  const engine::GameObject* owner = nullptr;  // the object the graphic is on
+  bool raycast_target = false;                // stops pointers (a modal backdrop, a button)
   PixelRect rect;  // images: the part shown (FilledScreenRect); texts: the label's rect
   glm::vec4 color{1.0f};
   // Images. A radial fill below 1 cuts a wedge of rect: `fill` of the turn from fill_origin
@@ -38,6 +41,7 @@ struct UiItem {
   // Texts.
   std::string text;       // plain text (rich-text tags removed)
   float font_pixels = 0;  // font size on screen
+  bool outline = false;   // asked for an outline (over the 3D view texts get one anyway)
   engine::TextAlignment alignment = engine::TextAlignment::UpperLeft;
 };
 

@@ -52,7 +52,8 @@ void RegisterUiComponents(ComponentRegistry& r) {
       .Field("text", &Text::text)
       .Field("font_size", &Text::font_size)
       .Field("alignment", &Text::alignment)
-      .Field("rich_text", &Text::rich_text);
+      .Field("rich_text", &Text::rich_text)
+      .Field("outline", &Text::outline);
   r.Component<Button>("Button")
       .Field("interactable", &Button::interactable)
       .Field("target_graphic", &Button::target_graphic)

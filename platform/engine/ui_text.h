@@ -37,6 +37,9 @@ class Text final : public Graphic {
   float font_size = 36;  // canvas units
   TextAlignment alignment = TextAlignment::UpperLeft;
   bool rich_text = true;
+  // Drawn with a contrasting outline, so that it reads over any background (labels that float
+  // over the game and the UI alike).
+  bool outline = false;
 
   // The text as shown: tags removed when rich_text is on, the source as it is otherwise.
   const std::string& PlainText() const;

@@ -210,6 +210,7 @@ int RunGame(const RunOptions& options, const RunHooks& hooks, std::ostream& out,
   out << "donut-sim: ran " << frame << " frames (" << static_cast<double>(frame) * options.dt << " s), scene "
       << eng.ActiveScene() << ", " << eng.ObjectCount() << " objects" << (eng.QuitRequested() ? ", quit" : "")
       << "\n";
+  if (const std::string line = hooks.summary_line ? hooks.summary_line() : ""; !line.empty()) out << "donut-sim: " << line << "\n";
   return code;
 }
 

@@ -32,6 +32,8 @@ struct RunHooks {
   std::function<void(engine::Engine&)> on_engine_ready;
   // The bot players of `run --bot`; unset: no bot is known.
   BotFactory make_bot;
+  // The game's closing line of a run, in a player's words (levels, cash, ads); unset or empty: none.
+  std::function<std::string()> summary_line;
 };
 
 struct SessionOptions {

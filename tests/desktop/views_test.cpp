@@ -3,6 +3,9 @@
 // fills, text sizes), without a window.
 #include <gtest/gtest.h>
 
+#include "platform/desktop/game_area.h"
+#include "platform/desktop/layout_check.h"
+#include "platform/desktop/overlay.h"
 #include "platform/desktop/scene_view.h"
 #include "platform/desktop/ui_view.h"
 #include "platform/engine/camera.h"
@@ -12,6 +15,7 @@
 #include "platform/engine/particles.h"
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/ui_button.h"
 
 namespace {
 
@@ -107,7 +111,10 @@ TEST_F(SceneViewTest, VisibleRenderersWithTheirBlocksAndTheSceneLook) {
   EXPECT_NEAR(view.light_color.r, 0.5f, 1e-5f);
   EXPECT_TRUE(view.fog);
   EXPECT_EQ(view.fog_start, 10);
-  EXPECT_EQ(view.fog_color, glm::vec3(0.2f, 0.3f, 0.4f));
+  // The fog is whole by the far clip and takes the sky's colour there (a solid blue ramp), so the
+  // track's far end melts into the sky.
+  EXPECT_LE(view.fog_end, view.far_clip);
+  EXPECT_EQ(view.fog_color, glm::vec3(0, 0, 1));
   ASSERT_TRUE(view.sky_texture);
   EXPECT_EQ(view.sky_texture->Pixel(0, 0), glm::vec4(0, 0, 1, 1));
 }
@@ -238,6 +245,78 @@ TEST_F(UiViewTest, AMissingSpriteDrawsItsColour) {
   }
   engine::SetLogHook(previous);
   EXPECT_EQ(warnings, 1);  // later frames do not try the file again
+}
+
+TEST(GameAreaTest, PortraitAndSquareWindowsAreAllGameALandscapeOneACentredNineBySixteenColumn) {
+  struct Case {
+    glm::ivec2 window;
+    int left, width, height;
+  };
+  const Case cases[] = {{{540, 960}, 0, 540, 960},   {{768, 1024}, 0, 768, 1024}, {{800, 800}, 0, 800, 800},
+                        {{960, 540}, 328, 304, 540}, {{1920, 1080}, 656, 608, 1080}, {{0, 0}, 0, 1, 1}};
+  for (const Case& c : cases) {
+    const desktop::GameArea a = desktop::GameAreaIn(c.window);
+    EXPECT_EQ(a.left, c.left) << c.window.x << "x" << c.window.y;
+    EXPECT_EQ(a.width, c.width) << c.window.x << "x" << c.window.y;
+    EXPECT_EQ(a.height, c.height) << c.window.x << "x" << c.window.y;
+  }
+  EXPECT_EQ(desktop::GameAreaIn({960, 540}).FromWindow({400, 300}), glm::vec2(72, 300));
+}
+
+// The lay-out check on one small screen per fault: each case adds a button with a label to a sound
+// screen (one button, dark text on white) and expects the problem it names, or none.
+TEST_F(UiViewTest, TheLayoutCheckFindsOverlapsCutOffsOverflowsAndFaintText) {
+  struct Case {
+    const char* name;
+    glm::vec2 at, size;  // the second button, canvas units from the centre
+    std::string label;
+    glm::vec4 background, text;
+    bool outline;
+    const char* problem;  // a part of the one problem reported; "" none
+  };
+  const glm::vec4 white{1, 1, 1, 1}, dark{0.1f, 0.1f, 0.1f, 1}, pink{1, 0.55f, 0.7f, 1};
+  const Case cases[] = {
+      {"apart", {0, -400}, {300, 120}, "Play", white, dark, false, ""},
+      {"overlapping", {100, 30}, {300, 120}, "Play", white, dark, false, "overlaps"},
+      {"off the edge", {500, -400}, {300, 120}, "Play", white, dark, false, "cut off"},
+      {"label too long", {0, -400}, {300, 120}, "Watch to the very end", white, dark, false, "does not fit"},
+      {"white on pink", {0, -400}, {300, 120}, "Play", pink, white, false, "contrast"},
+      {"white on pink, outlined", {0, -400}, {300, 120}, "Play", pink, white, true, ""},
+  };
+  auto measure = desktop::TextMeasure::Create();
+  auto button = [&](const std::string& name, glm::vec2 at, glm::vec2 size, const std::string& label,
+                    glm::vec4 background, glm::vec4 colour, bool outline) {
+    auto& rt = Add(name, nullptr, at, size);
+    rt.Owner().AddComponent<engine::Image>().color = background;
+    rt.Owner().AddComponent<engine::Button>();
+    auto& text_rt = Add("Label", &rt.Xform(), {0, 0}, size);
+    auto& text = text_rt.Owner().AddComponent<engine::Text>();
+    text.text = label;
+    text.font_size = 60;
+    text.alignment = engine::TextAlignment::MiddleCenter;
+    text.color = colour;
+    text.outline = outline;
+    return &rt.Owner();
+  };
+  for (const Case& c : cases) {
+    engine::GameObject* a = button("A", {0, 0}, {300, 120}, "Shop", white, dark, false);
+    engine::GameObject* b = button("B", c.at, c.size, c.label, c.background, c.text, c.outline);
+    engine_.Frame(1.0f / 60);
+    const desktop::Overlay no_overlays;
+    const std::vector<std::string> problems =
+        desktop::CheckLayout(engine_, collector_.Collect(engine_), no_overlays, *measure);
+    if (!*c.problem) {
+      EXPECT_TRUE(problems.empty()) << c.name << ": " << testing::PrintToString(problems);
+    } else {
+      ASSERT_EQ(problems.size(), 1u) << c.name << ": " << testing::PrintToString(problems);
+      EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.name << ": " << problems[0];
+    }
+    engine_.Destroy(*a);
+    engine_.Destroy(*b);
+    engine_.Frame(1.0f / 60);
+  }
+  EXPECT_NEAR(desktop::ContrastRatio({1, 1, 1}, {0, 0, 0}), 21.0f, 1e-3f);
+  EXPECT_NEAR(desktop::ContrastRatio({0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}), 1.0f, 1e-5f);
 }
 
 }  // namespace

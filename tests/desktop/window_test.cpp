@@ -350,4 +350,38 @@ TEST_F(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameProgress) {
       << testing::PrintToString(headless.analytics);
 }
 
+// A landscape desktop window shows the portrait game as a centred 9:16 column with black bars beside
+// it, and a click in the column lands where the game drew it: the recorded tap is a fraction of the
+// column, not of the window.
+TEST_F(DesktopWindow, ALandscapeWindowShowsThePortraitGameBetweenBarsAndMapsClicksIntoIt) {
+  ASSERT_TRUE(testing_support::AcceptedInstall(Path("data")));
+  // 960 x 540: a column 304 pixels wide from x = 328.
+  const auto feed = dir_.Write("feed.json", R"({"events": [
+    {"at": 2.3, "mouse": "down", "x": 404, "y": 400}, {"at": 2.4, "mouse": "up", "x": 404, "y": 400}]})");
+  const auto r = desktop_test::RunDonut("--data " + Path("data") + " --size 960x540 --feed " + feed.string() +
+                                            " --record " + Path("session.json") + " --screenshot " + Path("shot.png") +
+                                            " --after 3",
+                                        dir_.Path());
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::string error;
+  const std::optional<engine::Texture> shot = engine::LoadPng(dir_.Path() / "shot.png", &error);
+  ASSERT_TRUE(shot) << error;
+  ASSERT_EQ(shot->width, 960);
+  int lit_in_bars = 0, lit_in_column = 0;
+  for (int y = 0; y < shot->height; y += 5)
+    for (int x = 0; x < shot->width; x += 5) {
+      const glm::vec4 p = shot->Pixel(x, y);
+      const bool lit = p.r + p.g + p.b > 0.05f;
+      if (x < 326 || x > 634) lit_in_bars += lit ? 1 : 0;
+      else if (x > 330 && x < 630) lit_in_column += lit ? 1 : 0;
+    }
+  EXPECT_EQ(lit_in_bars, 0) << "nothing is drawn beside the column";
+  EXPECT_GT(lit_in_column, 5000) << "the game fills the column";
+
+  const nlohmann::json script = nlohmann::json::parse(Slurp(dir_.Path() / "session.json"), nullptr, false);
+  ASSERT_TRUE(script.is_object() && script["steps"].is_array() && !script["steps"].empty()) << script.dump();
+  EXPECT_NEAR(script["steps"][0]["x"].get<double>(), 76.0 / 304, 1e-3);
+  EXPECT_NEAR(script["steps"][0]["y"].get<double>(), 400.0 / 540, 1e-3);
+}
+
 }  // namespace

@@ -63,6 +63,8 @@ TEST_F(GameInDonutSim, TheFirstTouchStartsLevelOneAndTheNextLaunchPlaysTheSameSt
   SimResult r = Run("run --data " + Data().string() + " --script " + touch);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(GameDataEvents(), std::vector<std::string>{R"({"LVL_1":"Start"})"});
+  EXPECT_NE(r.out.find("\ndonut-sim: level 1 not finished; cash +0 (now 0); "), std::string::npos)
+      << "the run ends with the player's summary:\n" << r.out;
 
   // The next launch opens with an app-open ad; the game under it is stopped and takes no touch
   // until the player has closed it.

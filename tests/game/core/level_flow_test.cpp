@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -12,6 +13,8 @@
 #include "game/core/game_data.h"
 #include "game/core/level_complete.h"
 #include "game/core/level_id_text.h"
+#include "game/core/run_summary.h"
+#include "monetization/analytics/analytics_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/ui_graphic.h"
@@ -358,6 +361,48 @@ TEST_F(LevelFlow, AddCashAddsToTheStoredBalance) {
   EXPECT_EQ(GameData::Coins(), 325);
   Manager().AddCash(-1000);
   EXPECT_EQ(GameData::Coins(), 0);
+}
+
+TEST_F(LevelFlow, TheRunSummaryTellsHowEachLevelEndedTheCashEarnedAndTheAdsSeen) {
+  using Format = monetization::AnalyticsManager::AdFormat;
+  struct Case {
+    const char* name;
+    std::function<void(GameManager&)> play;
+    std::vector<Format> ads;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"nothing", [](GameManager&) {}, {}, "no level played; cash +0 (now 100); no ads seen"},
+      {"completed", [this](GameManager& m) { Touch(); m.LvlComplete(); m.AddCash(180); },
+       {Format::Banner, Format::CollapsibleBanner, Format::Interstitial},
+       "level 1 completed; cash +180 (now 280); ads seen: 1 interstitial, 2 banners"},
+      {"failed", [this](GameManager& m) { Touch(); m.LvlFail("Hurdle"); }, {Format::Rewarded},
+       "level 1 failed (hit a hurdle with no donuts left); cash +0 (now 100); ads seen: 1 rewarded video"},
+      {"revived", [this](GameManager& m) { Touch(); m.LvlFail("RampFall"); m.Revive(); m.LvlComplete(); }, {},
+       "level 1 completed after 1 revive; cash +0 (now 100); no ads seen"},
+      {"retried", [this](GameManager&) {
+         // A restart reloads the scene: each load has a manager of its own.
+         for (int i = 0; i < 2; ++i) { Touch(); Manager().LvlFail("Hurdle"); Manager().RestartGame(); Frames(1); }
+         Touch(); Manager().LvlFail("RampFall");
+       }, {},
+       "level 1 failed (hit a hurdle with no donuts left) 2 times, level 1 failed (the last donut fell off the "
+       "road); cash +0 (now 100); no ads seen"},
+      {"still playing", [this](GameManager& m) { Touch(); m.AddCash(-30); }, {},
+       "level 1 not finished; cash -30 (now 70); no ads seen"},
+  };
+  for (const Case& c : cases) {
+    GameData::SetLevelNo(0);  // each case a fresh install's first level
+    GameData::SetVisibleLevelId(0);
+    Load();
+    GameData::SetCoins(100);
+    BeginRunSummary();
+    c.play(Manager());
+    for (Format f : c.ads) {
+      const monetization::MaxAdInfo info{0.01, "AppLovin", "unit"};
+      monetization::AnalyticsManager::ReportRevenue_Applovin(&info, f);
+    }
+    EXPECT_EQ(RunSummaryLine(), c.line) << c.name;
+  }
 }
 
 TEST_F(LevelFlow, CheckDifficultyIsTrueWithProbabilityTenths) {

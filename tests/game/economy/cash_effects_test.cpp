@@ -4,6 +4,8 @@
 // and coins without a target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 
@@ -137,6 +139,23 @@ TEST_F(CashEffectsTest, ALabelShowsTheSignedAmountInItsColourAtTheObjectsScreenP
     EXPECT_NEAR(shown[0]->Xform().Position().x, screen.x, 0.01f);
     EXPECT_NEAR(shown[0]->Xform().Position().y, screen.y, 0.01f);
   }
+}
+
+TEST_F(CashEffectsTest, AmountsPaidTogetherStackUpwardInsteadOfPilingOnOneSpot) {
+  LoadUi({{"PollingArray", {nullptr, nullptr, nullptr}}});
+  CashAnim& pool = Get<CashAnim>("UI/Labels");
+  engine::Transform& donut = Object("Donut").Xform();
+  for (int i = 0; i < 3; ++i) pool.Generate(donut, 10, ObjectType::Good);
+  RunFor(0.03f);
+  const auto shown = ShownLabels();
+  ASSERT_EQ(shown.size(), 3u);
+  std::vector<float> ys;
+  for (CashAmount* l : shown) ys.push_back(l->Xform().Position().y);
+  std::sort(ys.begin(), ys.end());
+  const float height = 90;  // the shipped label's, on a canvas of scale 1
+  EXPECT_NEAR(ys[1] - ys[0], height, 0.01f) << "the second one label-height above the first";
+  EXPECT_NEAR(ys[2] - ys[1], height, 0.01f);
+  for (CashAmount* l : shown) EXPECT_EQ(l->Xform().Position().x, shown[0]->Xform().Position().x);
 }
 
 TEST_F(CashEffectsTest, LabelsReturnToThePoolAfterTheirAnimationAndAreReused) {

@@ -4,6 +4,7 @@
 // runner every frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -93,6 +94,58 @@ TEST(RunnerInDonutSim, AScriptedTouchStartsTheRunnerAndDragsSteerItTowardTheirSi
   for (const Sample& s : samples) {
     EXPECT_LE(s.position.x, 1.6f + 1e-4f) << "kept on the road at " << s.time;
     EXPECT_GE(s.position.x, -1.6f - 1e-4f) << "kept on the road at " << s.time;
+  }
+}
+
+// A drag of a finger from x0 to x1 (screen fractions) over `seconds` starting at `at`, one move a frame.
+std::string DragSteps(double at, double x0, double x1, double seconds) {
+  std::ostringstream steps;
+  steps << R"({"at": )" << at << R"(, "pointer": "down", "x": )" << x0 << R"(, "y": 0.4})";
+  const int frames = static_cast<int>(seconds * 60);
+  for (int i = 1; i <= frames; ++i)
+    steps << R"(, {"at": )" << at + i / 60.0 << R"(, "pointer": "move", "x": )" << x0 + (x1 - x0) * i / frames
+          << R"(, "y": 0.4})";
+  steps << R"(, {"at": )" << at + seconds + 0.02 << R"(, "pointer": "up", "x": )" << x1 << R"(, "y": 0.4})";
+  return steps.str();
+}
+
+// How the steering feels with the shipped values: a quick drag over half the screen's width takes the
+// runner across at least half the road (from one edge past the middle) within half a second.
+TEST(RunnerInDonutSim, ADragOverHalfTheScreenCarriesTheRunnerAcrossHalfTheRoadWithinHalfASecond) {
+  RegisterGameOnce();
+  const double t0 = testing_support::kSplashSeconds - testing_support::kScriptsWrittenFor;
+  struct Case {
+    const char* name;
+    double edge_x;  // the first drag puts the runner at the edge on this side
+    double from, to;
+  };
+  const Case cases[] = {{"left edge, dragged right", 0.0, 0.25, 0.75}, {"right edge, dragged left", 1.0, 0.75, 0.25}};
+  for (const Case& c : cases) {
+    testing_support::TempDir dir;
+    sim::RunOptions options;
+    options.data_dir = dir.Path() / "data";
+    options.content_dir = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
+    ASSERT_TRUE(testing_support::AcceptedInstall(options.data_dir));
+    const double drag_at = 2.5;
+    options.script = dir.Write("drag.json", testing_support::AfterSplash(
+                                                "{\"steps\": [" + DragSteps(1.0, 0.5, c.edge_x, 0.5) + ", " +
+                                                DragSteps(drag_at, c.from, c.to, 0.3) + "]}"));
+    options.seconds = drag_at + 1 + t0;
+    std::vector<Sample> samples;
+    sim::RunHooks hooks;
+    hooks.on_engine_ready = [&](engine::Engine& e) {
+      engine::GameObject& probe = e.CreateObject("RunnerProbe");
+      probe.AddComponent<RunnerProbe>().samples = &samples;
+      e.DontDestroyOnLoad(probe);
+    };
+    std::ostringstream out, err;
+    ASSERT_EQ(sim::RunGame(options, hooks, out, err), 0) << err.str();
+    const Sample start = At(samples, drag_at - 0.02 + t0);
+    ASSERT_FALSE(start.stopped) << c.name;
+    EXPECT_GT(std::abs(start.position.x), 1.4f) << c.name << ": the first drag reached the edge";
+    const float moved = At(samples, drag_at + 0.5 + t0).position.x - start.position.x;
+    const float toward = c.to > c.from ? 1.0f : -1.0f;
+    EXPECT_GE(moved * toward, 1.6f) << c.name << ": half the road is 1.6 units";
   }
 }
 

@@ -144,8 +144,8 @@ TEST_F(DonutSim, CheckFindsWhatBreaksARunInTheShippedContent) {
   } cases[] = {
       {"a missing track", [](const fs::path& c) { fs::remove(c / "levels/L3.json"); },
        "scenes/game.json: Levels/L3: LevelProperties.Path: no file levels/L3.json"},
-      {"a missing sprite", [](const fs::path& c) { fs::remove(c / "textures/ui/cash.png"); },
-       "DailyReward.Days[0].icon: no file textures/ui/cash.png"},
+      {"a missing sprite", [](const fs::path& c) { fs::remove(c / "textures/ui/icons/coin.png"); },
+       "DailyReward.Days[0].icon: no file textures/ui/icons/coin.png"},
       {"a missing road texture", [](const fs::path& c) { fs::remove(c / "textures/road_mint.png"); },
        "LevelProperties.RoadTexture: no file textures/road_mint.png"},
       {"a damaged level",
