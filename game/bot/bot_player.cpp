@@ -128,6 +128,9 @@ std::vector<nlohmann::json> BotPlayer::StepsBefore(engine::Engine& engine, doubl
   // the game had was lifted when the screen went.
   if (engine.Paused()) {
     held_ = false;
+    // The wait for a video's outcome counts from when the game is back: a video that plays for
+    // its whole length has not failed.
+    video_tried_at_ = now;
     return out;
   }
   GameManager* gm = engine.FindObjectOfType<GameManager>();

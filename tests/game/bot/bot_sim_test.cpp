@@ -112,7 +112,7 @@ TEST_F(BotInDonutSim, SharpBotCompletesLevelOneAndClumsyBotFails) {
 // count it, or its summary and its giving up after failures miss most of a hard level's failures.
 // On the way, the sharp bot passes level 2's good fryer without grazing the bad one beside it.
 TEST_F(BotInDonutSim, FailuresAtTheFinishCountAsFails) {
-  const SimResult r = Run("run --data " + Dir("d") + " --bot steady --skill 1 --levels 3 --seed 10" + kClock);
+  const SimResult r = Run("run --data " + Dir("d") + " --bot steady --skill 1 --levels 3 --seed 4" + kClock);
   ASSERT_EQ(r.code, 0) << r.err;
   int reported = 0, at_finish = 0, on_level_2 = 0;
   std::istringstream lines(Slurp(Dir("d") + "/events.jsonl"));
