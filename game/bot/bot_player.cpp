@@ -129,8 +129,10 @@ std::vector<nlohmann::json> BotPlayer::StepsBefore(engine::Engine& engine, doubl
   if (engine.Paused()) {
     held_ = false;
     // The wait for a video's outcome counts from when the game is back: a video that plays for
-    // its whole length has not failed.
+    // its whole length has not failed. And the screen the player comes back to is looked at
+    // afresh, so its reward shows before anything else is pressed.
     video_tried_at_ = now;
+    screen_signature_.clear();
     return out;
   }
   GameManager* gm = engine.FindObjectOfType<GameManager>();

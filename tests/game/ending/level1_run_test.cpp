@@ -16,6 +16,9 @@
 #include "platform/engine/prefs.h"
 #include "platform/engine/registry.h"
 #include "platform/sim/ad_network_sim.h"
+#include "platform/sim/ad_sim_control.h"
+#include "platform/sim/network_sim.h"
+#include "platform/sim/ump_sim.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/headless.h"
 #include "support/run_sim.h"
@@ -126,6 +129,10 @@ class CoveredFrameProbe final : public engine::Component {
 TEST(Level1Run, TheGameRunsNoFrameUnderAFullScreenAd) {
   static const bool registered = (RegisterAllComponents(engine::ComponentRegistry::Global()), true);
   (void)registered;
+  // The stand-ins as a fresh process has them, whatever ran before in this one.
+  sim::ResetAdSimulation();
+  sim::ResetConsentSimulation();
+  sim::ResetNetworkSim();
   testing_support::TempDir dir;
   int frames_under_ad = 0, pressed_multiply = -1, price = -1, coins_at_press = -1;
   std::set<std::string> formats;
