@@ -265,7 +265,7 @@ double AttemptsPerPlayer(const ordered_json& level) {
 
 // One grouped bar chart: a group per level (or bin), a bar per run. `rows` picks a run's list of
 // per-level objects, `value` a bar's height and `interval` (when given) its whisker.
-struct ChartSpec {
+struct ChartLayout {
   std::string title;
   std::function<const ordered_json&(const ordered_json& run)> rows;
   std::function<double(const ordered_json& row)> value;
@@ -274,14 +274,14 @@ struct ChartSpec {
   bool fraction = false;
 };
 
-std::string Chart(const ordered_json& report, const ChartSpec& spec) {
+std::string Chart(const ordered_json& report, const ChartLayout& chart) {
   const auto& runs = report["runs"];
   size_t groups = 0;
-  double top = spec.fraction ? 1.0 : 0.0;
+  double top = chart.fraction ? 1.0 : 0.0;
   for (const auto& run : runs) {
-    groups = std::max(groups, spec.rows(run).size());
-    for (const auto& row : spec.rows(run))
-      top = std::max(top, spec.interval ? spec.interval(row).second : spec.value(row));
+    groups = std::max(groups, chart.rows(run).size());
+    for (const auto& row : chart.rows(run))
+      top = std::max(top, chart.interval ? chart.interval(row).second : chart.value(row));
   }
   if (top <= 0) top = 1;
   const int width = 520, height = 240, left = 48, bottom = 28, plot_h = height - bottom - 16;
@@ -289,7 +289,7 @@ std::string Chart(const ordered_json& report, const ChartSpec& spec) {
   const double bar_w = group_w * 0.8 / static_cast<double>(std::max<size_t>(1, runs.size()));
   auto y_of = [&](double v) { return 16 + plot_h - plot_h * v / top; };
   std::ostringstream svg;
-  svg << "<figure><figcaption>" << Escape(spec.title) << "</figcaption><svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\""
+  svg << "<figure><figcaption>" << Escape(chart.title) << "</figcaption><svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\""
       << width << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << " " << height << "\" role=\"img\">";
   for (int t = 0; t <= 4; ++t) {
     const double y = 16 + plot_h - plot_h * t / 4.0;
@@ -298,18 +298,18 @@ std::string Chart(const ordered_json& report, const ChartSpec& spec) {
         << Num(top * t / 4.0) << "</text>";
   }
   auto label = [&](const ordered_json& row) {
-    return spec.label ? spec.label(row) : "L" + std::to_string(row["level"].get<int>());
+    return chart.label ? chart.label(row) : "L" + std::to_string(row["level"].get<int>());
   };
   for (size_t r = 0; r < runs.size(); ++r) {
     size_t g = 0;
-    for (const auto& row : spec.rows(runs[r])) {
-      const double v = spec.value(row);
+    for (const auto& row : chart.rows(runs[r])) {
+      const double v = chart.value(row);
       const double x = left + group_w * static_cast<double>(g++) + group_w * 0.1 + bar_w * static_cast<double>(r);
       svg << "<rect class=\"bar\" x=\"" << Num(x) << "\" y=\"" << Num(y_of(v)) << "\" width=\"" << Num(bar_w)
           << "\" height=\"" << Num(plot_h * v / top) << "\" fill=\"" << kColours[r % 4] << "\"><title>"
           << Escape(label(row)) << ": " << Num(v) << "</title></rect>";
-      if (spec.interval) {
-        const auto [lo, hi] = spec.interval(row);
+      if (chart.interval) {
+        const auto [lo, hi] = chart.interval(row);
         const double cx = x + bar_w / 2;
         svg << "<path class=\"ci\" d=\"M" << Num(cx) << " " << Num(y_of(lo)) << "V" << Num(y_of(hi)) << "M"
             << Num(cx - bar_w / 4) << " " << Num(y_of(lo)) << "h" << Num(bar_w / 2) << "M" << Num(cx - bar_w / 4)
@@ -319,7 +319,7 @@ std::string Chart(const ordered_json& report, const ChartSpec& spec) {
   }
   if (!runs.empty()) {
     size_t g = 0;
-    for (const auto& row : spec.rows(runs[0]))
+    for (const auto& row : chart.rows(runs[0]))
       svg << "<text x=\"" << Num(left + group_w * (static_cast<double>(g++) + 0.5)) << "\" y=\"" << height - 8
           << "\" text-anchor=\"middle\">" << Escape(label(row)) << "</text>";
   }
@@ -328,7 +328,7 @@ std::string Chart(const ordered_json& report, const ChartSpec& spec) {
 }
 
 const ordered_json& Levels(const ordered_json& run) { return run["levels"]; }
-ChartSpec LevelChart(std::string title, std::function<double(const ordered_json&)> value, bool fraction = false) {
+ChartLayout LevelChart(std::string title, std::function<double(const ordered_json&)> value, bool fraction = false) {
   return {std::move(title), Levels, std::move(value), nullptr, nullptr, fraction};
 }
 
