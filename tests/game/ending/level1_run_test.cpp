@@ -16,12 +16,10 @@
 #include "platform/engine/prefs.h"
 #include "platform/engine/registry.h"
 #include "platform/sim/ad_network_sim.h"
-#include "platform/sim/ad_sim_control.h"
-#include "platform/sim/network_sim.h"
-#include "platform/sim/ump_sim.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/headless.h"
 #include "support/run_sim.h"
+#include "support/shipped_run.h"
 #include "support/temp_dir.h"
 
 namespace game::ending_test {
@@ -42,29 +40,23 @@ class CounterProbe final : public engine::Component {
 };
 
 TEST(Level1Run, TheScriptedRunEndsLevelOneWithItsOutcomeStored) {
-  static const bool registered = (RegisterAllComponents(engine::ComponentRegistry::Global()), true);
-  (void)registered;
   testing_support::TempDir dir;
-  sim::RunOptions options;
-  options.data_dir = dir.Path() / "data";
-  options.content_dir = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
-  options.script = options.content_dir / "scripts/level1.json";
-  options.seconds = 53;
+  const std::filesystem::path data_dir = dir.Path() / "data";
   int level_no = -1, fail_count = -1, coins_before_claim = -1;
   const double claim_at = 48;  // the script's click on the plain payout, after the finish's interstitial
-  sim::RunHooks hooks;
-  hooks.on_engine_ready = [&](engine::Engine& e) {
-    engine::GameObject& probe = e.CreateObject("CounterProbe");
-    auto& counters = probe.AddComponent<CounterProbe>();
-    counters.level_no = &level_no;
-    counters.fail_count = &fail_count;
-    counters.coins_before_claim = &coins_before_claim;
-    counters.claim_at = claim_at;
-    e.DontDestroyOnLoad(probe);
-  };
   sim::EventLog::Instance().ClearMemory();
-  std::ostringstream out, err;
-  ASSERT_EQ(sim::RunGame(options, hooks, out, err), 0) << err.str();
+  std::string err;
+  const testing_support::ShippedRun run{data_dir, std::filesystem::path(DONUT_SOURCE_DIR) / "content/scripts/level1.json", 53, std::nullopt};
+  ASSERT_EQ(testing_support::RunShipped<CounterProbe>(run,
+                                                      [&](CounterProbe& counters) {
+                                                        counters.level_no = &level_no;
+                                                        counters.fail_count = &fail_count;
+                                                        counters.coins_before_claim = &coins_before_claim;
+                                                        counters.claim_at = claim_at;
+                                                      },
+                                                      &err),
+            0)
+      << err;
   std::vector<std::string> outcomes;
   for (const sim::LoggedEvent& e : sim::EventLog::Instance().Find("AppMetrica", "event", "GameData"))
     if (e.Text("json").rfind(R"({"LVL_1":)", 0) == 0 && e.Text("json").find("Start") == std::string::npos)
@@ -78,7 +70,7 @@ TEST(Level1Run, TheScriptedRunEndsLevelOneWithItsOutcomeStored) {
   if (outcomes.front() == R"({"LVL_1":"Complete"})") {
     EXPECT_EQ(level_no, 1);
     // Level 1's reward in the shipped catalogue.
-    auto prefs = engine::Prefs::Open(options.data_dir / "prefs.db", nullptr);
+    auto prefs = engine::Prefs::Open(data_dir / "prefs.db", nullptr);
     ASSERT_TRUE(prefs);
     EXPECT_GE(coins_before_claim, 0);
     EXPECT_EQ(prefs->GetInt("Coins", 0), coins_before_claim + 100);
@@ -127,39 +119,30 @@ class CoveredFrameProbe final : public engine::Component {
 // frame under either, and the video still pays. (A launch's app-open ad stops it the same way: the
 // next launch's touch under it starts nothing, see GameInDonutSim.)
 TEST(Level1Run, TheGameRunsNoFrameUnderAFullScreenAd) {
-  static const bool registered = (RegisterAllComponents(engine::ComponentRegistry::Global()), true);
-  (void)registered;
-  // The stand-ins as a fresh process has them, whatever ran before in this one.
-  sim::ResetAdSimulation();
-  sim::ResetConsentSimulation();
-  sim::ResetNetworkSim();
   testing_support::TempDir dir;
   int frames_under_ad = 0, pressed_multiply = -1, price = -1, coins_at_press = -1;
   std::set<std::string> formats;
-  sim::RunHooks hooks;
-  hooks.on_engine_ready = [&](engine::Engine& e) {
-    engine::GameObject& probe = e.CreateObject("CoveredFrameProbe");
-    auto& p = probe.AddComponent<CoveredFrameProbe>();
-    p.frames_under_ad = &frames_under_ad;
-    p.formats = &formats;
-    p.pressed_multiply = &pressed_multiply;
-    p.price = &price;
-    p.coins_at_press = &coins_at_press;
-    e.DontDestroyOnLoad(probe);
-  };
-  sim::RunOptions options;
-  options.data_dir = dir.Path() / "data";
-  options.content_dir = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
-  options.script = dir.Write("video.json", R"({"steps": [{"at": 0.5, "click": "PolicyPanel/Box/Accept"},
+  const testing_support::ShippedRun run{
+      dir.Path() / "data",
+      dir.Write("video.json", R"({"steps": [{"at": 0.5, "click": "PolicyPanel/Box/Accept"},
       {"at": 3.5, "pointer": "down", "x": 0.5, "y": 0.4}, {"at": 4, "pointer": "move", "x": 0.5, "y": 0.42},
-      {"at": 14, "pointer": "up", "x": 0.5, "y": 0.42}, {"at": 48, "click": "Canvas/LevelComplete/Video"}]})");
-  options.seconds = 70;
-  options.clock = engine::ParseClockText("2026-03-02T10:00");
-  std::ostringstream out, err;
-  ASSERT_EQ(sim::RunGame(options, hooks, out, err), 0) << err.str();
+      {"at": 14, "pointer": "up", "x": 0.5, "y": 0.42}, {"at": 48, "click": "Canvas/LevelComplete/Video"}]})"),
+      70, "2026-03-02T10:00"};
+  std::string err;
+  ASSERT_EQ(testing_support::RunShipped<CoveredFrameProbe>(run,
+                                                           [&](CoveredFrameProbe& p) {
+                                                             p.frames_under_ad = &frames_under_ad;
+                                                             p.formats = &formats;
+                                                             p.pressed_multiply = &pressed_multiply;
+                                                             p.price = &price;
+                                                             p.coins_at_press = &coins_at_press;
+                                                           },
+                                                           &err),
+            0)
+      << err;
   EXPECT_EQ(frames_under_ad, 0);
   EXPECT_EQ(formats, (std::set<std::string>{"Interstitial", "Rewarded"}));
-  auto prefs = engine::Prefs::Open(options.data_dir / "prefs.db", nullptr);
+  auto prefs = engine::Prefs::Open(run.data_dir / "prefs.db", nullptr);
   ASSERT_TRUE(prefs);
   // The multiplier paid is the one under the needle when the button was pressed: it could not move
   // on under the video.

@@ -13,6 +13,7 @@
 #include "platform/engine/prefs.h"
 #include "platform/engine/registry.h"
 #include "platform/sim/headless.h"
+#include "support/shipped_run.h"
 #include "support/temp_dir.h"
 
 namespace game::rewards_test {
@@ -34,8 +35,6 @@ class PanelWatch final : public engine::Component {
 };
 
 TEST(PanelTurns, TwoWelcomeGiftsDueAtOneLaunchShowOneAtATime) {
-  static const bool registered = (RegisterAllComponents(engine::ComponentRegistry::Global()), true);
-  (void)registered;
   testing_support::TempDir dir;
   {
     auto prefs = engine::Prefs::Open(dir.Path() / "data" / "prefs.db", nullptr);
@@ -46,23 +45,20 @@ TEST(PanelTurns, TwoWelcomeGiftsDueAtOneLaunchShowOneAtATime) {
   }
   int both = 0;
   std::string order;
-  sim::RunHooks hooks;
-  hooks.on_engine_ready = [&](engine::Engine& e) {
-    engine::GameObject& o = e.CreateObject("PanelWatch");
-    auto& w = o.AddComponent<PanelWatch>();
-    w.both = &both;
-    w.order = &order;
-    e.DontDestroyOnLoad(o);
-  };
-  sim::RunOptions options;
-  options.data_dir = dir.Path() / "data";
-  options.content_dir = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
-  options.script = dir.Write("collect.json", std::string(R"({"steps": [{"at": 9, "click": ")") + kWelcome +
-                                                 R"(/Buttons/Collect"}, {"at": 16, "click": ")" + kWellcome + R"(/Close"}]})");
-  options.seconds = 20;
-  options.clock = engine::ParseClockText("2026-03-02T10:00");
-  std::ostringstream out, err;
-  ASSERT_EQ(sim::RunGame(options, hooks, out, err), 0) << err.str();
+  const testing_support::ShippedRun run{
+      dir.Path() / "data",
+      dir.Write("collect.json", std::string(R"({"steps": [{"at": 9, "click": ")") + kWelcome +
+                                    R"(/Buttons/Collect"}, {"at": 16, "click": ")" + kWellcome + R"(/Close"}]})"),
+      20, "2026-03-02T10:00"};
+  std::string err;
+  ASSERT_EQ(testing_support::RunShipped<PanelWatch>(run,
+                                                    [&](PanelWatch& w) {
+                                                      w.both = &both;
+                                                      w.order = &order;
+                                                    },
+                                                    &err),
+            0)
+      << err;
   EXPECT_EQ(both, 0);
   EXPECT_EQ(order, "WL");
 }

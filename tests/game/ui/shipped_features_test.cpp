@@ -19,22 +19,12 @@ namespace {
 
 class ShippedFeaturesTest : public UiSceneTest {
  protected:
-  void LoadGameScene() {
-    engine.GetScreen().width = 540;
-    engine.GetScreen().height = 960;
-    loader_.emplace(std::filesystem::path(DONUT_SOURCE_DIR) / "content", testing_support::GameRegistry());
-    std::string error;
-    ASSERT_TRUE(loader_->Open(&error)) << error;
-    engine.SetContentSource(&*loader_);
-    ASSERT_TRUE(engine.LoadSceneNow(1, &error)) << error;
-    Frames(2);
-  }
   std::string TextOf(const std::string& path) { return Get<engine::Text>(path).text; }
   bool Shown(const std::string& path) { return Object(path).ActiveInHierarchy(); }
 };
 
 TEST_F(ShippedFeaturesTest, TheLevelCompleteButtonsSayWhatEachPays) {
-  LoadGameScene();
+  LoadShippedGameScene();
   GameManager::Instance()->LvlComplete();  // level 1 pays 100
   const std::string screen = "Canvas/LevelComplete";
   auto& needle = Get<MultiRewardOnVideo>(screen);
@@ -60,7 +50,7 @@ TEST_F(ShippedFeaturesTest, TheCalendarsCardsShowWhichDayAClaimPaysNow) {
   Prefs().SetInt("CollectionMonth", 12);
   Prefs().SetInt("CollectionYear", 2026);
   engine.GetDevice().clock.Set({2026, 12, 24, 9, 30, 0}, 0);
-  LoadGameScene();
+  LoadShippedGameScene();
   const std::string panel = "Canvas/MainMenu/Rewards/Daily";
   Click("Canvas/MainMenu/Rewards/Buttons/Daily");
   Seconds(0.5f);
@@ -81,7 +71,7 @@ TEST_F(ShippedFeaturesTest, TheCalendarsCardsShowWhichDayAClaimPaysNow) {
 TEST_F(ShippedFeaturesTest, TheGameScreensRestartControlShowsItsInterstitialReportsAndReloads) {
   std::vector<std::string> interstitials;
   Hooks().show_interstitial = [&](std::string_view placement) { interstitials.emplace_back(placement); };
-  LoadGameScene();
+  LoadShippedGameScene();
   ASSERT_FALSE(Shown("Canvas/GamePlay/Restart")) << "only on the game screen";
   GameManager::Instance()->startGame();
   Frames(1);
@@ -97,14 +87,14 @@ TEST_F(ShippedFeaturesTest, TheGameScreensRestartControlShowsItsInterstitialRepo
 
 TEST_F(ShippedFeaturesTest, AWeakPhoneGetsTheSimpleShaderOnTheShinyMaterials) {
   engine.GetDevice().system_memory_mb = 1024;
-  LoadGameScene();
+  LoadShippedGameScene();
   for (const char* swapped : {"materials/machine_chrome", "materials/road", "materials/track_gold"})
     EXPECT_EQ(engine.Materials().Get(swapped)->Shader(), kLowEndShaderName) << swapped;
   EXPECT_EQ(engine.Materials().Get("materials/donut_dough")->Shader(), "Standard") << "only the listed ones";
 }
 
 TEST_F(ShippedFeaturesTest, EachBlowOfTheHammerFlashesAndLeavesACrack) {
-  LoadGameScene();
+  LoadShippedGameScene();
   engine::GameObject* hammer = engine.Instantiate("templates/track/hammer");
   ASSERT_NE(hammer, nullptr);
   engine::GameObject& shine = *engine.Find(hammer->Path() + "/Shine", true);

@@ -13,21 +13,11 @@ namespace {
 
 class ShippedSettingsTest : public UiSceneTest {
  protected:
-  void LoadGameScene() {
-    engine.GetScreen().width = 540;
-    engine.GetScreen().height = 960;
-    loader_.emplace(std::filesystem::path(DONUT_SOURCE_DIR) / "content", testing_support::GameRegistry());
-    std::string error;
-    ASSERT_TRUE(loader_->Open(&error)) << error;
-    engine.SetContentSource(&*loader_);
-    ASSERT_TRUE(engine.LoadSceneNow(1, &error)) << error;
-    Frames(2);
-  }
   static constexpr const char* kPanel = "Canvas/MainMenu/Settings/Panel";
 };
 
 TEST_F(ShippedSettingsTest, TheMenuButtonOpensAPanelThatFitsTheWindowWithReadableText) {
-  LoadGameScene();
+  LoadShippedGameScene();
   ASSERT_FALSE(Active(kPanel));
   Click("Canvas/MainMenu/Settings/Open");
   Frames(1);
@@ -61,7 +51,7 @@ TEST_F(ShippedSettingsTest, TheMenuButtonOpensAPanelThatFitsTheWindowWithReadabl
 }
 
 TEST_F(ShippedSettingsTest, TheTogglesFlipTheStoredSwitchesAndTheirPictures) {
-  LoadGameScene();
+  LoadShippedGameScene();
   Click("Canvas/MainMenu/Settings/Open");
   Frames(1);
   const std::string sound = std::string(kPanel) + "/Box/Sound/Toggle";

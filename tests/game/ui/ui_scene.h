@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -111,6 +112,17 @@ class UiSceneTest : public ::testing::Test {
     ASSERT_TRUE(engine.LoadSceneNow(0, &error)) << error;
   }
   void Load(const json& scene) { LoadScenes({scene}); }
+  // The shipped game scene in a portrait phone window (540 x 960), past its first frames.
+  void LoadShippedGameScene() {
+    engine.GetScreen().width = 540;
+    engine.GetScreen().height = 960;
+    loader_.emplace(std::filesystem::path(DONUT_SOURCE_DIR) / "content", testing_support::GameRegistry());
+    std::string error;
+    ASSERT_TRUE(loader_->Open(&error)) << error;
+    engine.SetContentSource(&*loader_);
+    ASSERT_TRUE(engine.LoadSceneNow(1, &error)) << error;
+    Frames(2);
+  }
   void Reload() {
     std::string error;
     ASSERT_TRUE(engine.LoadSceneNow(0, &error)) << error;
