@@ -33,8 +33,7 @@ bool EventLog::Open(const std::filesystem::path& file, std::string* error) {
 
 void EventLog::Close() {
   std::lock_guard lock(mutex_);
-  for (Waiting& w : waiting_) AppendLocked(std::move(w.event.service), std::move(w.event.line));
-  waiting_.clear();
+  AppendWaitingLocked();
   file_.close();
   path_.clear();
 }
@@ -89,6 +88,10 @@ void EventLog::AppendLocked(std::string service, nlohmann::ordered_json line) {
 
 void EventLog::WriteOrdered() {
   std::lock_guard lock(mutex_);
+  AppendWaitingLocked();
+}
+
+void EventLog::AppendWaitingLocked() {
   if (waiting_.empty()) return;
   std::sort(waiting_.begin(), waiting_.end(), [](const Waiting& a, const Waiting& b) { return a.order < b.order; });
   for (Waiting& w : waiting_) AppendLocked(std::move(w.event.service), std::move(w.event.line));

@@ -63,6 +63,8 @@ class EventLog {
  private:
   double Now();
   void AppendLocked(std::string service, nlohmann::ordered_json line);
+  // The waiting lines, in their fixed order (a Tick's end, or the log closing mid-Tick).
+  void AppendWaitingLocked();
 
   mutable std::mutex mutex_;
   std::ofstream file_;
