@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/bot/bot_style.h"  // the offer chances a balance report prints
-#include "game/bot/register_bot.h"
+#include "tools/bot/bot_style.h"  // the offer chances a balance report prints
+#include "tools/bot/register_bot.h"
 #include "game/core/level_check.h"
 #include "game/core/run_summary.h"
 #include "game/register.h"
@@ -193,7 +193,7 @@ int Balance(const std::vector<std::string_view>& args) {
       options.skill_mix = *mix;
     } else if (flag == "--bot") {
       std::string problem;
-      if (!game::bot::MakeBotFactory()({value, 1.0, 1, 1}, &problem))
+      if (!tools::bot::MakeBotFactory()({value, 1.0, 1, 1}, &problem))
         return Usage("--bot: " + problem + "; use --bot NAME with one of them");
       options.bot = value;
     } else if (flag == "--offers") {
@@ -220,8 +220,8 @@ int Balance(const std::vector<std::string_view>& args) {
   if (!have_players || !have_levels)
     return Usage("balance needs --players N and --levels K, such as --players 20 --levels 3");
   if (const int code = CheckBalanceInputs(options); code != 0) return code;
-  if (const game::bot::BotStyle* style = game::bot::FindBotStyle(options.bot)) {
-    const game::bot::BotStyle rates = game::bot::WithOffers(*style, options.offers);
+  if (const tools::bot::BotStyle* style = tools::bot::FindBotStyle(options.bot)) {
+    const tools::bot::BotStyle rates = tools::bot::WithOffers(*style, options.offers);
     // Printed as the launches use them: floats, rounded to what the style table says.
     auto chance = [](float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; };
     options.bot_rates = {{"revive", chance(rates.revive)}, {"multiplier", chance(rates.payout_video)},
@@ -336,7 +336,7 @@ int Main(const std::vector<std::string_view>& args) {
 
   RegisterAll();
   sim::RunHooks hooks;
-  hooks.make_bot = game::bot::MakeBotFactory();
+  hooks.make_bot = tools::bot::MakeBotFactory();
   hooks.add_validators = game::AddLevelChecks;
   hooks.on_engine_ready = [](engine::Engine&) { game::BeginRunSummary(); };
   hooks.summary_line = game::RunSummaryLine;

@@ -30,8 +30,8 @@
 #include "bench/bench_support.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
-#include "game/bot/bot_player.h"
-#include "game/bot/bot_style.h"
+#include "tools/bot/bot_player.h"
+#include "tools/bot/bot_style.h"
 #include "game/register.h"
 #include "game/runner/donut_reference.h"
 #include "platform/engine/engine.h"
@@ -139,9 +139,9 @@ bool Launch(Run& run, int level) {
   if (!run.session->Start(&run.error)) return false;
   sim::BotRequest request;
   request.name = "steady";
-  game::bot::BotStyle style = *game::bot::FindBotStyle(request.name);
+  tools::bot::BotStyle style = *tools::bot::FindBotStyle(request.name);
   style.quit_per_fail = 0;
-  run.bot = std::make_unique<game::bot::BotPlayer>(style, request);
+  run.bot = std::make_unique<tools::bot::BotPlayer>(style, request);
   run.now = 0;
   return StartRun(run);
 }

@@ -1,9 +1,9 @@
 // The built-in bot styles and the skill mapping.
-#include "game/bot/bot_style.h"
+#include "tools/bot/bot_style.h"
 
 #include <algorithm>
 
-namespace game::bot {
+namespace tools::bot {
 
 const std::vector<BotStyle>& KnownBotStyles() {
   static const std::vector<BotStyle> styles = [] {
@@ -62,4 +62,4 @@ SkillEffects EffectsOfSkill(double skill) {
   return {0.08 + (1.0 - s) * 0.55, 0.05f + (1 - s) * 0.9f, 6 + s * 12, (1 - s) * 0.5f};
 }
 
-}  // namespace game::bot
+}  // namespace tools::bot

@@ -10,7 +10,7 @@ class Engine;
 class GameObject;
 }  // namespace engine
 
-namespace game::bot {
+namespace tools::bot {
 
 struct ShownButton {
   engine::GameObject* obj;
@@ -21,4 +21,4 @@ struct ShownButton {
 // In scene order; empty without an event system of this engine.
 std::vector<ShownButton> ShownButtons(engine::Engine& engine);
 
-}  // namespace game::bot
+}  // namespace tools::bot

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "game/bot/soak_check.h"
 #include "platform/engine/object.h"
 #include "platform/engine/random.h"
 #include "platform/sim/input_driver.h"
+#include "tools/bot/soak_check.h"
 
 namespace engine {
 class Engine;
@@ -35,7 +35,7 @@ namespace monetization {
 class AdsManager;
 }
 
-namespace game::bot {
+namespace tools::bot {
 
 class MonkeyPlayer final : public sim::InputDriver {
  public:
@@ -62,9 +62,9 @@ class MonkeyPlayer final : public sim::InputDriver {
   static int VideoRequests(sim::AdNetworkSim& network, bool displayed);
   void WatchVideos(double now, bool force);
   void ListenToHub();
-  void WatchLevel(GameManager* gm, double now);
+  void WatchLevel(game::GameManager* gm, double now);
   void Play(engine::Engine& engine, std::vector<nlohmann::json>& out);
-  void UseScreen(engine::Engine& engine, GameManager* gm, double now, std::vector<nlohmann::json>& out);
+  void UseScreen(engine::Engine& engine, game::GameManager* gm, double now, std::vector<nlohmann::json>& out);
   void Weather(double now, std::vector<nlohmann::json>& out);
   void Release(std::vector<nlohmann::json>& out);
   double Uniform(double low, double high);
@@ -87,7 +87,7 @@ class MonkeyPlayer final : public sim::InputDriver {
   bool started_ = false;  // the field's started flag at the last look
   bool complete_shown_ = false, fail_shown_ = false;
   int played_ = 0, completed_ = 0, fails_ = 0;
-  engine::Ref<GameManager> last_scene_;  // the scene of the last start allowed by --levels
+  engine::Ref<game::GameManager> last_scene_;  // the scene of the last start allowed by --levels
 
   // Input.
   bool held_ = false;
@@ -101,4 +101,4 @@ class MonkeyPlayer final : public sim::InputDriver {
   int ad_changes_ = 0, flips_ = 0;
 };
 
-}  // namespace game::bot
+}  // namespace tools::bot

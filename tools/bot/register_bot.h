@@ -4,11 +4,11 @@
 #pragma once
 #include "platform/sim/input_driver.h"
 
-namespace game::bot {
+namespace tools::bot {
 
 // The random player of soak runs (monkey_player.h), known besides the styles.
 inline constexpr const char* kMonkeyBotName = "monkey";
 
 sim::BotFactory MakeBotFactory();
 
-}  // namespace game::bot
+}  // namespace tools::bot

@@ -1,12 +1,10 @@
 // The bot's reading of the scene and the input it answers with.
-#include "game/bot/bot_player.h"
+#include "tools/bot/bot_player.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-#include "game/bot/shown_buttons.h"
-#include "game/bot/track_view.h"
 #include "game/core/game_data.h"  // stored cash and level number, read only
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"  // the stored fail count, read only
@@ -19,8 +17,10 @@
 #include "platform/engine/ui_button.h"
 #include "platform/engine/ui_graphic.h"
 #include "platform/engine/ui_rect.h"
+#include "tools/bot/shown_buttons.h"
+#include "tools/bot/track_view.h"
 
-namespace game::bot {
+namespace tools::bot {
 namespace {
 
 // Script coordinates keep six decimals, as recorded scripts do, so that a recording replays
@@ -86,7 +86,7 @@ std::vector<ShownButton> ShownButtons(engine::Engine& engine) {
     engine::GameObject& button = candidates[i]->Owner();
     if (!tops[i] || engine::EventSystem::HandlerObject(&tops[i]->Owner()) != &button) continue;
     out.push_back({&button, centres[i].x / screen.width, 1.0 - centres[i].y / screen.height,
-                   button.GetComponent<ShowRewardedAd>() != nullptr});
+                   button.GetComponent<game::ShowRewardedAd>() != nullptr});
   }
   return out;
 }
@@ -109,7 +109,7 @@ std::optional<glm::dvec2> BotPlayer::FirstOnTouchField(engine::Engine& engine, s
   events->RaycastEach(pixels, tops);
   for (size_t i = 0; i < points.size(); ++i) {
     engine::GameObject* handler = tops[i] ? engine::EventSystem::HandlerObject(&tops[i]->Owner()) : nullptr;
-    if (handler && handler->GetComponent<FixedTouchField>()) return points[i];
+    if (handler && handler->GetComponent<game::FixedTouchField>()) return points[i];
   }
   return std::nullopt;
 }
@@ -135,18 +135,18 @@ std::vector<nlohmann::json> BotPlayer::StepsBefore(engine::Engine& engine, doubl
     screen_signature_.clear();
     return out;
   }
-  GameManager* gm = engine.FindObjectOfType<GameManager>();
+  game::GameManager* gm = engine.FindObjectOfType<game::GameManager>();
   WatchOutcomes(engine, gm, now);
   if (finished_) {
     Release(out);
     return out;
   }
   const bool field_on = gm && Shown(gm->TouchFeild);
-  if (gm && field_on && FixedTouchField::Flag() && !gm->isLevelfinished) {
+  if (gm && field_on && game::FixedTouchField::Flag() && !gm->isLevelfinished) {
     Steer(engine, *gm, now, out);
     return out;
   }
-  if (gm && field_on && !FixedTouchField::Flag()) {
+  if (gm && field_on && !game::FixedTouchField::Flag()) {
     if (held_) return out;  // pressed: the run starts within the frame
     // The menu: a first touch on the field starts the run, once the bot has looked at it.
     const glm::dvec2 tries[] = {{0.5, 0.6}, {0.5, 0.7}, {0.5, 0.45}, {0.5, 0.85}};
@@ -174,7 +174,7 @@ std::vector<nlohmann::json> BotPlayer::StepsBefore(engine::Engine& engine, doubl
   return out;
 }
 
-void BotPlayer::WatchOutcomes(engine::Engine&, GameManager* gm, double now) {
+void BotPlayer::WatchOutcomes(engine::Engine&, game::GameManager* gm, double now) {
   if (finishing_scene_.IsStale() && completed_ >= request_.levels && request_.levels > 0) {
     finished_ = true;  // the scene of the last completion has gone: the next level has loaded
     NoteCash(false);
@@ -186,11 +186,11 @@ void BotPlayer::WatchOutcomes(engine::Engine&, GameManager* gm, double now) {
     ++completed_;
     fails_in_a_row_ = 0;
     revived_this_level_ = false;
-    if (request_.levels > 0 && completed_ >= request_.levels) finishing_scene_ = engine::Ref<GameManager>(gm);
+    if (request_.levels > 0 && completed_ >= request_.levels) finishing_scene_ = engine::Ref<game::GameManager>(gm);
   }
   complete_shown_ = complete;
-  const int level = GameData::LevelNo();
-  const int stored_fails = FailCountKey(level).Get();
+  const int level = game::GameData::LevelNo();
+  const int stored_fails = game::FailCountKey(level).Get();
   const bool failed_now = level == fail_level_ && stored_fails > fail_count_;
   fail_level_ = level;
   fail_count_ = stored_fails;
@@ -208,9 +208,9 @@ void BotPlayer::WatchOutcomes(engine::Engine&, GameManager* gm, double now) {
   (void)now;
 }
 
-void BotPlayer::Steer(engine::Engine& engine, GameManager& gm, double now, std::vector<nlohmann::json>& out) {
-  auto* runner = gm.Player ? gm.Player->GetComponent<PlayerMovement>() : nullptr;
-  if (!runner) runner = engine.FindObjectOfType<PlayerMovement>();
+void BotPlayer::Steer(engine::Engine& engine, game::GameManager& gm, double now, std::vector<nlohmann::json>& out) {
+  auto* runner = gm.Player ? gm.Player->GetComponent<game::PlayerMovement>() : nullptr;
+  if (!runner) runner = engine.FindObjectOfType<game::PlayerMovement>();
   if (!runner) return;
   screen_signature_.clear();
   const glm::vec3 pos = runner->Xform().Position();
@@ -299,7 +299,7 @@ void BotPlayer::UseScreen(engine::Engine& engine, double now, std::vector<nlohma
   // A video that did not play (none available) is not tried again on the same screen.
   const bool video_failed = video_tried_on_ == signature && now - video_tried_at_ > 6.0;
   const bool fail_screen = [&] {
-    GameManager* gm = engine.FindObjectOfType<GameManager>();
+    game::GameManager* gm = engine.FindObjectOfType<game::GameManager>();
     return gm && Shown(gm->LevelFailScreen);
   }();
   const ShownButton* pick = nullptr;
@@ -334,9 +334,9 @@ void BotPlayer::UseScreen(engine::Engine& engine, double now, std::vector<nlohma
 }
 
 void BotPlayer::NoteCash(bool starting) {
-  const int coins = GameData::Coins();
+  const int coins = game::GameData::Coins();
   if (cash_level_ > 0) cash_.push_back({cash_level_, coins - cash_start_});
-  cash_level_ = starting ? SaturatingAdd(GameData::VisibleLevelId(), 1) : 0;
+  cash_level_ = starting ? game::SaturatingAdd(game::GameData::VisibleLevelId(), 1) : 0;
   cash_start_ = coins;
 }
 
@@ -346,4 +346,4 @@ nlohmann::json BotPlayer::Summary() const {
           {"videos", videos_}, {"seconds", now_}, {"cash", cash_}};
 }
 
-}  // namespace game::bot
+}  // namespace tools::bot

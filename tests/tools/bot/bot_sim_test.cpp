@@ -19,7 +19,7 @@
 #include "support/run_sim.h"
 #include "support/temp_dir.h"
 
-namespace game::bot_test {
+namespace tools::bot_test {
 namespace {
 
 using testing_support::RunSim;
@@ -339,4 +339,4 @@ TEST_F(BotInDonutSim, ReportPageRendersInHeadlessChromium) {
 }
 
 }  // namespace
-}  // namespace game::bot_test
+}  // namespace tools::bot_test

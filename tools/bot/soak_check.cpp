@@ -1,10 +1,10 @@
 // The soak rules.
-#include "game/bot/soak_check.h"
+#include "tools/bot/soak_check.h"
 
 #include <cstdio>
 #include <fstream>
 
-namespace game::bot {
+namespace tools::bot {
 namespace {
 
 int IntField(const nlohmann::json& line, const char* key, bool* ok) {
@@ -95,4 +95,4 @@ bool SoakChecker::ReadHistory(const std::filesystem::path& events_file, std::str
   return true;
 }
 
-}  // namespace game::bot
+}  // namespace tools::bot

@@ -9,13 +9,13 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "game/bot/bot_style.h"
+#include "tools/bot/bot_style.h"
 
 namespace engine {
 class Engine;
 }
 
-namespace game::bot {
+namespace tools::bot {
 
 // An offer (the rewarded magnet, a rewarded machine) is worth nothing until the bot has decided
 // to take it (then a GoodMachine) or leave it (then a BadMachine).
@@ -54,4 +54,4 @@ TrackAhead ReadTrackAhead(engine::Engine& engine, glm::vec3 runner, float range)
 float BestLane(const std::vector<TrackThing>& things, const BotStyle& style, float z_from, float current,
                float half_width, float reach, float sure_reach);
 
-}  // namespace game::bot
+}  // namespace tools::bot

@@ -1,13 +1,13 @@
 // Building bot players by style name.
-#include "game/bot/register_bot.h"
+#include "tools/bot/register_bot.h"
 
 #include <cmath>
 
-#include "game/bot/bot_player.h"
-#include "game/bot/bot_style.h"
-#include "game/bot/monkey_player.h"
+#include "tools/bot/bot_player.h"
+#include "tools/bot/bot_style.h"
+#include "tools/bot/monkey_player.h"
 
-namespace game::bot {
+namespace tools::bot {
 
 sim::BotFactory MakeBotFactory() {
   return [](const sim::BotRequest& request, std::string* error) -> std::unique_ptr<sim::InputDriver> {
@@ -29,4 +29,4 @@ sim::BotFactory MakeBotFactory() {
   };
 }
 
-}  // namespace game::bot
+}  // namespace tools::bot

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace game::bot {
+namespace tools::bot {
 
 struct BotStyle {
   std::string name;
@@ -50,4 +50,4 @@ struct SkillEffects {
 };
 SkillEffects EffectsOfSkill(double skill);
 
-}  // namespace game::bot
+}  // namespace tools::bot

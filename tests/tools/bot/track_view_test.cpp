@@ -1,11 +1,11 @@
 // The bot's lane choice: a lane takes in whatever lies within the line's reach of it, so a line
 // as wide as its donuts passes a good machine without grazing the bad one beside it; and it puts
 // every donut of a line that trails sideways through a good machine, not just the nearest one.
-#include "game/bot/track_view.h"
+#include "tools/bot/track_view.h"
 
 #include <gtest/gtest.h>
 
-namespace game::bot {
+namespace tools::bot {
 namespace {
 
 // Level 2's paired fryers: the good one on the left, the bad one on the right, a gap of 0.3 between.
@@ -55,4 +55,4 @@ TEST(BestLane, EveryDonutOfATrailingLineGoesThroughTheGoodMachine) {
 }
 
 }  // namespace
-}  // namespace game::bot
+}  // namespace tools::bot

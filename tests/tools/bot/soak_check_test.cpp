@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/bot/soak_check.h"
+#include "tools/bot/soak_check.h"
 #include "support/temp_dir.h"
 
-namespace game::bot {
+namespace tools::bot {
 namespace {
 
 using nlohmann::json;
@@ -95,4 +95,4 @@ TEST(SoakChecker, ReadsAnEventLogFileAndCounts) {
 }
 
 }  // namespace
-}  // namespace game::bot
+}  // namespace tools::bot

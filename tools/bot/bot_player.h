@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/bot/bot_style.h"
 #include "platform/engine/object.h"
 #include "platform/engine/random.h"
 #include "platform/sim/input_driver.h"
+#include "tools/bot/bot_style.h"
 
 namespace engine {
 class Engine;
@@ -30,7 +30,7 @@ namespace game {
 class GameManager;
 }
 
-namespace game::bot {
+namespace tools::bot {
 
 class BotPlayer final : public sim::InputDriver {
  public:
@@ -50,8 +50,8 @@ class BotPlayer final : public sim::InputDriver {
     float target;
   };
 
-  void WatchOutcomes(engine::Engine& engine, GameManager* gm, double now);
-  void Steer(engine::Engine& engine, GameManager& gm, double now, std::vector<nlohmann::json>& out);
+  void WatchOutcomes(engine::Engine& engine, game::GameManager* gm, double now);
+  void Steer(engine::Engine& engine, game::GameManager& gm, double now, std::vector<nlohmann::json>& out);
   void UseScreen(engine::Engine& engine, double now, std::vector<nlohmann::json>& out);
   void Release(std::vector<nlohmann::json>& out);
   // The first of the points at which the touch field takes a press (fractions from the top-left).
@@ -89,10 +89,10 @@ class BotPlayer final : public sim::InputDriver {
   int fail_level_ = -1, fail_count_ = 0;  // the level watched and its count when last looked at
   int completed_ = 0, fails_ = 0, fails_in_a_row_ = 0, clicks_ = 0, videos_ = 0;
   bool quit_ = false, finished_ = false;
-  engine::Ref<GameManager> finishing_scene_;  // the scene of the last needed completion
+  engine::Ref<game::GameManager> finishing_scene_;  // the scene of the last needed completion
   double now_ = 0;
   int cash_level_ = 0, cash_start_ = 0;
   std::vector<std::pair<int, int>> cash_;  // (level number, cash earned) per attempt
 };
 
-}  // namespace game::bot
+}  // namespace tools::bot

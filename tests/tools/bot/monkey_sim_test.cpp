@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "game/bot/soak_check.h"
+#include "tools/bot/soak_check.h"
 #include "platform/engine/prefs.h"
 #include "support/run_sim.h"
 #include "support/temp_dir.h"
 
-namespace game::bot_test {
+namespace tools::bot_test {
 namespace {
 
 using testing_support::RunSim;
 using testing_support::SimResult;
 using testing_support::Slurp;
-using game::bot::SoakChecker;
+using tools::bot::SoakChecker;
 
 // A coarse frame keeps the run short under the sanitizers; physics still steps at its fixed rate.
 const std::string kRun = std::string("run --content ") + DONUT_SOURCE_DIR + "/content --bot monkey --dt 0.05";
@@ -97,4 +97,4 @@ TEST_F(MonkeyInDonutSim, BrokenHistoryStopsTheRunWithTheReason) {
 }
 
 }  // namespace
-}  // namespace game::bot_test
+}  // namespace tools::bot_test

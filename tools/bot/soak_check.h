@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace game::bot {
+namespace tools::bot {
 
 inline constexpr const char* kSoakService = "Soak";
 
@@ -49,4 +49,4 @@ class SoakChecker {
   std::string last_network_;
 };
 
-}  // namespace game::bot
+}  // namespace tools::bot

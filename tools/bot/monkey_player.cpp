@@ -1,12 +1,11 @@
 // The monkey's random input and its watch over the soak rules.
-#include "game/bot/monkey_player.h"
+#include "tools/bot/monkey_player.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
 
-#include "game/bot/shown_buttons.h"
 #include "game/core/game_data.h"  // stored cash and visible level, read only
 #include "game/core/game_manager.h"
 #include "game/runner/fixed_touch_field.h"
@@ -19,8 +18,9 @@
 #include "platform/engine/ui_graphic.h"  // what a press on the menu would reach
 #include "platform/sim/ad_network_sim.h"  // rewarded videos asked for, full-screen ads up
 #include "platform/sim/event_log.h"
+#include "tools/bot/shown_buttons.h"
 
-namespace game::bot {
+namespace tools::bot {
 namespace {
 
 using nlohmann::json;
@@ -46,7 +46,7 @@ bool PlayFieldAt(engine::Engine& engine, double x, double y) {
   const engine::Screen& screen = engine.GetScreen();
   engine::Graphic* top = events->Raycast({static_cast<float>(x * screen.width), static_cast<float>((1.0 - y) * screen.height)});
   engine::GameObject* handler = top ? engine::EventSystem::HandlerObject(&top->Owner()) : nullptr;
-  return handler && handler->GetComponent<FixedTouchField>() != nullptr;
+  return handler && handler->GetComponent<game::FixedTouchField>() != nullptr;
 }
 
 template <class T>
@@ -65,7 +65,7 @@ double MonkeyPlayer::Uniform(double low, double high) { return low + (high - low
 bool MonkeyPlayer::Chance(double p) { return rng_.Value() < p; }
 
 json MonkeyPlayer::StoredValues() const {
-  return {{"cash", GameData::Coins()}, {"visible_level", GameData::VisibleLevelId()}};
+  return {{"cash", game::GameData::Coins()}, {"visible_level", game::GameData::VisibleLevelId()}};
 }
 
 void MonkeyPlayer::Note(const char* kind, json fields, double now) {
@@ -122,12 +122,12 @@ void MonkeyPlayer::ListenToHub() {
   hub->RewardPaid().Add([paid = paid_] { paid->placements.push_back(monetization::AnalyticsManager::PlacementName()); });
 }
 
-void MonkeyPlayer::WatchLevel(GameManager* gm, double now) {
-  const bool started = gm && FixedTouchField::Flag();
+void MonkeyPlayer::WatchLevel(game::GameManager* gm, double now) {
+  const bool started = gm && game::FixedTouchField::Flag();
   if (started && !started_) {
     ++played_;
     Note("level_start", StoredValues(), now);
-    if (request_.levels > 0 && played_ >= request_.levels) last_scene_ = engine::Ref<GameManager>(gm);
+    if (request_.levels > 0 && played_ >= request_.levels) last_scene_ = engine::Ref<game::GameManager>(gm);
   }
   started_ = started;
   const bool complete = gm && Shown(gm->LevelCompleteScreen);
@@ -145,14 +145,14 @@ std::vector<json> MonkeyPlayer::StepsBefore(engine::Engine& engine, double now) 
   if (!begun_) Begin(now);
   ++frames_;
 
-  checker_.Sample(GameData::Coins(), GameData::VisibleLevelId(), now);
+  checker_.Sample(game::GameData::Coins(), game::GameData::VisibleLevelId(), now);
   const bool paid = !paid_->placements.empty();
   WatchVideos(now, /*force=*/paid);
   for (const std::string& placement : std::exchange(paid_->placements, {}))
     Note("reward_paid", {{"placement", placement}}, now);
   ListenToHub();
 
-  GameManager* gm = engine.FindObjectOfType<GameManager>();
+  game::GameManager* gm = engine.FindObjectOfType<game::GameManager>();
   WatchLevel(gm, now);
   if (!checker_.Ok()) {
     Release(out);
@@ -208,7 +208,7 @@ void MonkeyPlayer::Play(engine::Engine& engine, std::vector<json>& out) {
   out.push_back(Pointer("move", finger_x_, finger_y_));
 }
 
-void MonkeyPlayer::UseScreen(engine::Engine& engine, GameManager* gm, double now, std::vector<json>& out) {
+void MonkeyPlayer::UseScreen(engine::Engine& engine, game::GameManager* gm, double now, std::vector<json>& out) {
   if (held_) {
     // A drag across the screen: some frames of movement, then the finger lifts.
     if (Chance(0.15)) {
@@ -300,4 +300,4 @@ json MonkeyPlayer::Summary() const {
           {"violation", checker_.Violation()}};
 }
 
-}  // namespace game::bot
+}  // namespace tools::bot

@@ -1,12 +1,12 @@
 // Reading the track ahead and scoring lanes.
-#include "game/bot/track_view.h"
+#include "tools/bot/track_view.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "game/track/change_ramp_width.h"
 #include "game/track/cash_pick.h"
+#include "game/track/change_ramp_width.h"
 #include "game/track/donut_pickable.h"
 #include "game/track/flames.h"
 #include "game/track/hammer.h"
@@ -15,10 +15,10 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics.h"
 
-namespace game::bot {
+namespace tools::bot {
 namespace {
 
-using Type = DonutPickable::DonutPickableType;
+using Type = game::DonutPickable::DonutPickableType;
 
 uint64_t KeyOf(glm::vec3 p, ThingKind kind) {
   auto q = [](float v) { return static_cast<uint64_t>(static_cast<int64_t>(std::lround(v * 10.0f))); };
@@ -78,9 +78,9 @@ TrackAhead ReadTrackAhead(engine::Engine& engine, glm::vec3 runner, float range)
   ahead.line_front = runner.z;
   float sure = 1e30f;
   std::vector<TrackThing>& out = ahead.things;
-  const std::vector<DonutPickable*> pickables = engine.FindObjectsOfType<DonutPickable>();
+  const std::vector<game::DonutPickable*> pickables = engine.FindObjectsOfType<game::DonutPickable>();
   // A donut of the line carries a pickup too: it is measured, and only free ones on the track count.
-  for (DonutPickable* p : pickables) {
+  for (game::DonutPickable* p : pickables) {
     if (!p->Enabled() || p->Owner().Tag() != "Player") continue;
     if (const std::optional<engine::Aabb> b = ColliderBounds(p->Owner())) {
       ahead.line_reach = std::max({ahead.line_reach, runner.x - b->min.x, b->max.x - runner.x});
@@ -97,7 +97,7 @@ TrackAhead ReadTrackAhead(engine::Engine& engine, glm::vec3 runner, float range)
     t.key = KeyOf(obj.Xform().Position(), kind);
     out.push_back(t);
   };
-  for (DonutPickable* p : pickables) {
+  for (game::DonutPickable* p : pickables) {
     if (!p->Enabled()) continue;
     engine::GameObject& obj = p->Owner();
     if (obj.Tag() == "Player") continue;
@@ -105,19 +105,19 @@ TrackAhead ReadTrackAhead(engine::Engine& engine, glm::vec3 runner, float range)
     if (type == Type::IncreaseDonut) keep(obj, ThingKind::FreeDonut);
     else if (type == Type::Hurdle || type == Type::Fall || type == Type::Flame) keep(obj, ThingKind::Hazard);
     else if (IsMachine(type) && !p->Spent())
-      keep(obj, p->objType == ObjectType::Bad ? ThingKind::BadMachine
+      keep(obj, p->objType == game::ObjectType::Bad ? ThingKind::BadMachine
                 : p->isRewarded               ? ThingKind::MachineOffer
                                               : ThingKind::GoodMachine);
   }
-  for (Magnet_Pickable* m : engine.FindObjectsOfType<Magnet_Pickable>())
+  for (game::Magnet_Pickable* m : engine.FindObjectsOfType<game::Magnet_Pickable>())
     if (m->Enabled() && m->col && m->col->Enabled()) keep(m->Owner(), ThingKind::MagnetOffer);
-  for (Flames* f : engine.FindObjectsOfType<Flames>())
+  for (game::Flames* f : engine.FindObjectsOfType<game::Flames>())
     if (f->Enabled()) keep(f->Owner(), ThingKind::Hazard);
-  for (Hammer* h : engine.FindObjectsOfType<Hammer>())
+  for (game::Hammer* h : engine.FindObjectsOfType<game::Hammer>())
     if (h->Enabled()) keep(h->Owner(), ThingKind::Hazard);
-  for (CashPick* c : engine.FindObjectsOfType<CashPick>())
+  for (game::CashPick* c : engine.FindObjectsOfType<game::CashPick>())
     if (c->Enabled()) keep(c->Owner(), ThingKind::Cash);
-  for (ChangeRampWidth* w : engine.FindObjectsOfType<ChangeRampWidth>())
+  for (game::ChangeRampWidth* w : engine.FindObjectsOfType<game::ChangeRampWidth>())
     if (w->Enabled()) keep(w->Owner(), ThingKind::NarrowSection);
   // Scene order can change with content edits; the plan must not.
   std::sort(out.begin(), out.end(), [](const TrackThing& a, const TrackThing& b) {
@@ -156,7 +156,7 @@ float BestLane(const std::vector<TrackThing>& things, const BotStyle& style, flo
     for (const Weighed& w : weighed)
       if (x + w.reach >= w.x_min && x - w.reach <= w.x_max) score += w.weight;
     // The split: the road's middle is the gap between the lanes.
-    if (narrow && std::abs(x) < ChangeRampWidth::kLaneInner + 0.1f) score -= 5;
+    if (narrow && std::abs(x) < game::ChangeRampWidth::kLaneInner + 0.1f) score -= 5;
     if (score > best_score + 1e-4f) {
       best_score = score;
       best_x = x;
@@ -165,4 +165,4 @@ float BestLane(const std::vector<TrackThing>& things, const BotStyle& style, flo
   return best_x;
 }
 
-}  // namespace game::bot
+}  // namespace tools::bot

@@ -1,0 +1,29 @@
+# The dependency rule as a build step: `cmake -DROOT=<source dir> -P check_layers.cmake` fails, naming
+# each file and line, when a layer includes a header of a layer above it or of a front end. The
+# platform is the bottom; the package may use the platform; the game may use both, but not the
+# front ends' run loops, stand-ins and window (platform/sim, platform/desktop), so that another
+# platform replaces them without touching the game; tools/ (the bots) sits on top of all of them.
+set(rules
+  "platform|game/|monetization/|tools/"
+  "monetization|game/|tools/|platform/sim/|platform/desktop/"
+  "game|tools/|platform/sim/|platform/desktop/")
+set(problems "")
+foreach(rule ${rules})
+  string(REPLACE "|" ";" parts "${rule}")
+  list(POP_FRONT parts layer)
+  file(GLOB_RECURSE files "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp")
+  foreach(file ${files})
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      foreach(banned ${parts})
+        if(line MATCHES "\"${banned}")
+          file(RELATIVE_PATH rel "${ROOT}" "${file}")
+          string(APPEND problems "  ${rel}: ${line} (${layer}/ may not include ${banned})\n")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "A layer includes a header from above it:\n${problems}")
+endif()
