@@ -5,6 +5,7 @@
 #include "game/results/multi_reward.h"
 #include "game/results/multi_reward_on_video.h"
 #include "game/results/next_unlock.h"
+#include "game/results/offer_choice.h"
 #include "platform/engine/registry.h"
 
 namespace game {
@@ -45,6 +46,11 @@ void RegisterResultComponents(engine::ComponentRegistry& r) {
       .Field("card3", &MultiRewardOnVideo::card3)
       .Field("MultiLabel", &MultiRewardOnVideo::MultiLabel)
       .Field("MultiCaption", &MultiRewardOnVideo::MultiCaption);
+
+  r.Component<OfferChoice>("OfferChoice")
+      .Field("FixedEvery", &OfferChoice::FixedEvery)
+      .Field("Needle", &OfferChoice::Needle)
+      .Field("Fixed", &OfferChoice::Fixed);
 
   r.Component<FailScreen>("FailScreen")
       .Method("Skip", &FailScreen::Skip)

@@ -147,6 +147,11 @@ const std::vector<Screen>& Screens() {
        },
        "Canvas/EndingAnim/Good/Dance"},
       {"result", true, false, Complete, "Canvas/LevelComplete/Plain"},
+      {"result with the fixed multiplier", true, false, [](Game& g) {
+         g.Engine().GetPrefs().SetInt("VisibleLevelId", 4);  // the fifth level is the one being completed
+         Complete(g);
+       },
+       "Canvas/LevelComplete/FixedVideo"},
       {"fail", true, false, [](Game& g) {
          g.TapScreen();
          game::GameManager::Instance()->LvlFail("Hurdle");

@@ -1,4 +1,5 @@
 // Features as the shipped game scene offers them: the level-complete buttons say what each pays,
+// every fifth level offers the fixed multiplier instead of the needle,
 // the calendar's cards show which day a claim pays now, the game screen's restart control, the
 // low-end shader swap on a weak phone, the hammer's flash and crack at each blow, and the privacy
 // options reopened from the settings panel where consent is required.
@@ -9,6 +10,8 @@
 #include "game/core/flow_hooks.h"
 #include "game/core/game_manager.h"
 #include "game/performance/optmize_on_low_end.h"
+#include "game/core/game_data.h"
+#include "game/results/multi_reward.h"
 #include "game/results/multi_reward_on_video.h"
 #include "platform/engine/wall_clock.h"
 #include "support/run_sim.h"
@@ -39,6 +42,48 @@ TEST_F(ShippedFeaturesTest, TheLevelCompleteButtonsSayWhatEachPays) {
   Click(screen + "/Plain");
   Frames(1);
   EXPECT_EQ(Prefs().GetInt("Coins", 0), 100) << "the plain button pays what it says";
+}
+
+TEST_F(ShippedFeaturesTest, EveryFifthLevelOffersTheFixedMultiplierInsteadOfTheNeedle) {
+  const std::string screen = "Canvas/LevelComplete";
+  struct Case {
+    int completed;  // the visible level number completed
+    bool fixed;
+  };
+  for (const Case c : {Case{1, false}, Case{4, false}, Case{5, true}, Case{6, false}, Case{10, true}}) {
+    SCOPED_TRACE(c.completed);
+    LoadShippedGameScene();
+    GameData::SetVisibleLevelId(c.completed - 1);
+    GameManager::Instance()->LvlComplete();
+    Frames(1);
+    for (const char* needle : {"/Needle", "/Multiple", "/Amount", "/Video"}) EXPECT_EQ(Shown(screen + needle), !c.fixed) << needle;
+    for (const char* fixed : {"/FixedMultiple", "/FixedVideo"}) EXPECT_EQ(Shown(screen + fixed), c.fixed) << fixed;
+    EXPECT_TRUE(Shown(screen + "/Plain"));
+  }
+}
+
+TEST_F(ShippedFeaturesTest, TheFixedMultipliersVideoPaysFiveTimesOnceAndTheLaterPlainClaimNothing) {
+  LoadShippedGameScene();
+  AddHub(false, true);
+  GameData::SetVisibleLevelId(4);
+  GameManager::Instance()->LvlComplete();
+  Frames(1);
+  const std::string screen = "Canvas/LevelComplete";
+  const int32_t base = GameManager::Instance()->TempTotalCash;
+  ASSERT_GT(base, 0);
+  EXPECT_EQ(TextOf(screen + "/FixedVideo/Label"), "Watch video: claim +" + std::to_string(5 * base));
+  EXPECT_EQ(TextOf(screen + "/Plain/Label"), "No thanks, claim +" + std::to_string(base));
+
+  Click(screen + "/FixedVideo");
+  EXPECT_EQ(network_->Count("ShowRewardedAd"), 1);
+  EXPECT_EQ(Prefs().GetInt("Coins", 0), 0) << "asking for the video pays nothing";
+  hub_->InvokeReward();
+  Frames(1);
+  EXPECT_EQ(Prefs().GetInt("Coins", 0), 5 * base);
+  EXPECT_FALSE(Get<engine::Button>(screen + "/Plain").interactable);
+  Get<MultiReward>(screen).NormalReward();  // a tap that reached the plain claim anyway
+  Frames(1);
+  EXPECT_EQ(Prefs().GetInt("Coins", 0), 5 * base) << "one payout per showing";
 }
 
 TEST_F(ShippedFeaturesTest, TheCalendarsCardsShowWhichDayAClaimPaysNow) {
