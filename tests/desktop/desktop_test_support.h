@@ -19,12 +19,13 @@ inline void RegisterGameOnce() {
   (void)done;
 }
 
-// donut with arguments in a fresh virtual display of its own. The dummy audio driver gives SDL an
+// donut with arguments in a fresh virtual display of its own (through the sanitizer launcher in a
+// sanitizer build). The dummy audio driver gives SDL an
 // output device to drain, so the mixer runs as it would on a desktop.
 inline testing_support::SimResult RunDonut(const std::string& args, const std::filesystem::path& scratch_dir) {
   const auto out = scratch_dir / "donut_stdout.txt", err = scratch_dir / "donut_stderr.txt";
   const std::string cmd = "SDL_AUDIODRIVER=dummy timeout 180 xvfb-run -a -s '-screen 0 1280x1280x24' " +
-                          std::string(DONUT_DESKTOP_PATH) + " " + args + " >" + out.string() + " 2>" + err.string() +
+                          std::string(DONUT_DESKTOP_LAUNCHER) + DONUT_DESKTOP_PATH + " " + args + " >" + out.string() + " 2>" + err.string() +
                           " </dev/null";
   const int status = std::system(cmd.c_str());
   testing_support::SimResult r;
