@@ -37,8 +37,9 @@ std::string AdsSeen() {
       {Format::Banner, "banner"},       {Format::CollapsibleBanner, "banner"},  {Format::MRec, "rectangle ad"},
       {Format::NativeAd, "native ad"}};
   std::vector<std::pair<std::string, int>> counts;
-  for (const auto& [format, name] : shown) {
-    const int n = monetization::AnalyticsManager::Impressions(format);
+  for (const auto& entry : shown) {
+    const char* name = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
+    const int n = monetization::AnalyticsManager::Impressions(entry.first);
     if (n == 0) continue;
     auto same = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == name; });
     if (same != counts.end()) same->second += n;

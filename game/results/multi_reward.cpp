@@ -12,7 +12,7 @@
 namespace game {
 
 void MultiReward::OnEnable() {
-  results::SetInteractable({&MultiBtn, &NormalBtn}, true);
+  results::SetInteractable({&MultiBtn, &NormalBtn, &OtherOfferBtn}, true);
   GameManager* gm = GameManager::Instance();
   PriceAmount_ = gm ? gm->TempTotalCash : 0;
   if (MultipleText) MultipleText->text = std::to_string(results::Multiplied(PriceAmount_, multiply));
@@ -21,16 +21,16 @@ void MultiReward::OnEnable() {
 }
 
 void MultiReward::Rewarded() {
-  if (!results::Unpaid({&MultiBtn, &NormalBtn})) return;
+  if (!results::Unpaid({&MultiBtn, &NormalBtn, &OtherOfferBtn})) return;
   results::PayCash(results::Multiplied(PriceAmount_, multiply));
-  results::SetInteractable({&MultiBtn, &NormalBtn}, false);
+  results::SetInteractable({&MultiBtn, &NormalBtn, &OtherOfferBtn}, false);
   if (coinsGen) coinsGen->Generate(nullptr, -1);
   ScheduleRestart();
 }
 
 void MultiReward::NormalReward() {
-  if (!results::Unpaid({&MultiBtn, &NormalBtn})) return;
-  results::SetInteractable({&MultiBtn, &NormalBtn}, false);
+  if (!results::Unpaid({&MultiBtn, &NormalBtn, &OtherOfferBtn})) return;
+  results::SetInteractable({&MultiBtn, &NormalBtn, &OtherOfferBtn}, false);
   results::PayCash(PriceAmount_);
   // The engine's UI has no drop-shadow effect, so there is none to switch off on the plain button.
   if (coinsGen) coinsGen->Generate(nullptr, -1);

@@ -87,8 +87,8 @@ void MultiRewardOnVideo::OnPressWatchVideo() {
 void MultiRewardOnVideo::Rewarded() {
   Freeze();
   // A payout switches the buttons off; a second reward in the same showing pays nothing.
-  if (!results::Unpaid({&MultiBtn, &NormalBtn})) return;
-  results::SetInteractable({&MultiBtn, &NormalBtn}, false);
+  if (!results::Unpaid({&MultiBtn, &NormalBtn, &OtherOfferBtn})) return;
+  results::SetInteractable({&MultiBtn, &NormalBtn, &OtherOfferBtn}, false);
   results::PayCash(results::Multiplied(multiply, PriceAmount_));
   if (coinsGen) coinsGen->Generate(nullptr, -1);
   monetization::AnalyticsManager::ReportCustomEvent(monetization::AnalyticsType::GameData,
@@ -105,7 +105,7 @@ void MultiRewardOnVideo::CakeReward() {
   // The buttons may be absent in cake mode, so the once-per-showing guard is kept here.
   if (cakes_given_) return;
   cakes_given_ = true;
-  results::SetInteractable({&MultiBtn, &NormalBtn}, false);
+  results::SetInteractable({&MultiBtn, &NormalBtn, &OtherOfferBtn}, false);
   if (DonutReference* line = CurrentLine()) line->AddCakes(cakes);
 }
 

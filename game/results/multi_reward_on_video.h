@@ -39,6 +39,7 @@ class MultiRewardOnVideo final : public engine::Component {
   int32_t multiply = 0;                       // the multiplier under the needle
   engine::Ref<engine::Button> MultiBtn;       // watch a video (optional in cake mode)
   engine::Ref<engine::Button> NormalBtn;      // claim plain (optional in cake mode)
+  engine::Ref<engine::Button> OtherOfferBtn;  // the other offer's video button on the same screen (optional)
   engine::Ref<CoinsGenerator> coinsGen;       // optional
   bool isCakereward = false;
   engine::Ref<engine::GameObject> card1, card2, card3;  // cake mode: 2, 4 and 8 cakes

@@ -86,6 +86,30 @@ TEST_F(ShippedFeaturesTest, TheFixedMultipliersVideoPaysFiveTimesOnceAndTheLater
   EXPECT_EQ(Prefs().GetInt("Coins", 0), 5 * base) << "one payout per showing";
 }
 
+// Both offers share the plain button: a plain claim must switch off the video of whichever offer is
+// up, and a late reward of either video then pays nothing.
+TEST_F(ShippedFeaturesTest, APlainClaimEndsTheShowingWhicheverOfferIsUp) {
+  const std::string screen = "Canvas/LevelComplete";
+  for (const int completed : {1, 5}) {
+    SCOPED_TRACE(completed);
+    LoadShippedGameScene();
+    Prefs().SetInt("Coins", 0);
+    GameData::SetVisibleLevelId(completed - 1);
+    GameManager::Instance()->LvlComplete();
+    Frames(1);
+    const int32_t base = GameManager::Instance()->TempTotalCash;
+    Click(screen + "/Plain");
+    Frames(1);
+    ASSERT_EQ(Prefs().GetInt("Coins", 0), base);
+    for (const char* video : {"/Video", "/FixedVideo"})
+      EXPECT_FALSE(Get<engine::Button>(screen + video).interactable) << video;
+    Get<MultiRewardOnVideo>(screen).Rewarded();  // rewards of videos started before the claim
+    Get<MultiReward>(screen).Rewarded();
+    Frames(1);
+    EXPECT_EQ(Prefs().GetInt("Coins", 0), base);
+  }
+}
+
 TEST_F(ShippedFeaturesTest, TheCalendarsCardsShowWhichDayAClaimPaysNow) {
   // Two days claimed, the last one yesterday.
   Prefs().SetInt("Day1_collected", 1);
