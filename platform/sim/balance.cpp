@@ -123,7 +123,7 @@ void Progress(std::ostream& err, int done, int total) {
 // Which offer a rewarded video's placement (as reported with its revenue, lower case) stands for.
 const char* OfferOf(const std::string& placement) {
   if (placement == "levelfail_revive") return "revive";
-  if (placement == "levelcomplete_multireward") return "multiplier";
+  if (placement == "levelcomplete_multireward" || placement == "levelcomplete_multirewardfixed") return "multiplier";
   if (placement == "gameplay_magnet") return "magnet";
   if (placement.rfind("gameplay_", 0) == 0) return "rewarded_machine";
   if (placement.rfind("cakeupgrade_", 0) == 0) return "cake_upgrade";
