@@ -15,6 +15,7 @@
 #include "game/core/game_data.h"
 #include "game/core/run_summary.h"
 #include "game/core/stored_value.h"
+#include "game/track/key_bar.h"
 #include "monetization/analytics/analytics_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
@@ -109,15 +110,7 @@ bool GameManager::OneLevelPlayed() { return kOneLevelPlayed.IsOn(); }
 void GameManager::SetOneLevelPlayed(bool v) { kOneLevelPlayed.Set(v ? 1 : 0); }
 
 void GameManager::UpdateKeys() {
-  if (!m_Keybar || !Hooks().key_bar_icons) return;
-  const std::vector<engine::GameObject*> icons = Hooks().key_bar_icons(*m_Keybar);
-  for (engine::GameObject* icon : icons)
-    if (icon) icon->SetActive(false);
-  const int keys = Keys();
-  for (int j = 0; j < keys; ++j) {
-    const size_t i = static_cast<size_t>(std::min(j, 2));
-    if (i < icons.size() && icons[i]) icons[i]->SetActive(true);
-  }
+  if (KeyBar* bar = m_Keybar ? m_Keybar->GetComponent<KeyBar>() : nullptr) bar->ShowStoredKeys();
 }
 
 // ---- Set-up ------------------------------------------------------------------------------------

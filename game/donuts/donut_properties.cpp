@@ -1,16 +1,14 @@
 // Design choice, bulk hides, the bad-donut test and the presets.
 #include "game/donuts/donut_properties.h"
 
-#include "game/core/stored_value.h"
-#include "game/donuts/donut_hooks.h"
+#include "game/shop/shop_system.h"
+#include "game/shop/tabs_data.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics.h"
 
 namespace game {
 namespace {
 
-// The shop keeps a tab's selection under its category name followed by "Slected".
-const StoredInt kDonutSlected{"DonutSlected", 0};
 
 constexpr int kDesignCount = 3;
 // The cream tint of the second preset: the bytes 211, 144, 222, 1.
@@ -25,14 +23,9 @@ void Hide(engine::GameObject* o) {
 }
 void Hide(const engine::Ref<engine::GameObject>& o) { Hide(o.Get()); }
 
-engine::Event<>* ShopChangeEvent() {
-  const auto& hook = GetDonutHooks().shop_change_event;
-  return hook ? hook() : nullptr;
-}
-
 }  // namespace
 
-int DonutProperties::ShopDonutSelection() { return kDonutSlected.Get(); }
+int DonutProperties::ShopDonutSelection() { return ShopSelectedKey(Category::Donut).Get(); }
 
 DonutProperties::DonutType* DonutProperties::CurrentDesign() {
   if (Index < 0 || Index >= static_cast<int>(AllObjs.size())) return nullptr;
@@ -46,7 +39,7 @@ const DonutProperties::DonutType* DonutProperties::CurrentDesign() const {
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
 void DonutProperties::OnEnable() {
-  engine::Event<>* shop = ShopChangeEvent();
+  engine::Event<>* shop = ShopSystem::ChangeEvent();
   if (!shop) return;
   engine::Ref<DonutProperties> self(this);
   subscription_ = shop->Add([self] {
@@ -57,7 +50,7 @@ void DonutProperties::OnEnable() {
 
 void DonutProperties::OnDisable() {
   // Removed only from the event it was added to: a shop replaced meanwhile has its own ids.
-  if (subscribed_to_ && ShopChangeEvent() == subscribed_to_) subscribed_to_->Remove(subscription_);
+  if (subscribed_to_ && ShopSystem::ChangeEvent() == subscribed_to_) subscribed_to_->Remove(subscription_);
   subscribed_to_ = nullptr;
   subscription_ = 0;
 }
@@ -80,7 +73,7 @@ void DonutProperties::Start() {
 
 void DonutProperties::OnShapeChange() {
   // Without a shop there is no selection to follow: the template's look stays.
-  if (!ShopChangeEvent()) return;
+  if (!ShopSystem::ChangeEvent()) return;
   const int s = ShopDonutSelection();
   if (s < 0 || s >= kDesignCount || s >= static_cast<int>(AllObjs.size())) return;
   Index = s;

@@ -1,8 +1,8 @@
 // Showing the cutter head and sign of the selected design.
 #include "game/donuts/punching_shapes.h"
 
-#include "game/donuts/donut_hooks.h"
 #include "game/donuts/donut_properties.h"
+#include "game/shop/shop_system.h"
 #include "platform/engine/game_object.h"
 
 namespace game {
@@ -23,11 +23,6 @@ bool ShowSelected(const engine::Ref<engine::GameObject>& ring, const engine::Ref
   return true;
 }
 
-engine::Event<>* ShopChangeEvent() {
-  const auto& hook = GetDonutHooks().shop_change_event;
-  return hook ? hook() : nullptr;
-}
-
 }  // namespace
 
 void PunchingShapes::ChangeShape() { ShowSelected(Circle, Star, Heart); }
@@ -40,7 +35,7 @@ void PunchingShapes::Start() {
 }
 
 void PunchingShapes::OnEnable() {
-  engine::Event<>* shop = ShopChangeEvent();
+  engine::Event<>* shop = ShopSystem::ChangeEvent();
   if (!shop) return;
   engine::Ref<PunchingShapes> self(this);
   shape_subscription_ = shop->Add([self] {
@@ -54,7 +49,7 @@ void PunchingShapes::OnEnable() {
 
 void PunchingShapes::OnDisable() {
   // Removed only from the event they were added to: a shop replaced meanwhile has its own ids.
-  if (subscribed_to_ && ShopChangeEvent() == subscribed_to_) {
+  if (subscribed_to_ && ShopSystem::ChangeEvent() == subscribed_to_) {
     subscribed_to_->Remove(shape_subscription_);
     subscribed_to_->Remove(logo_subscription_);
   }

@@ -10,10 +10,10 @@
 #include "game/presentation/sound_manager.h"
 #include "game/presentation/vibration.h"
 #include "game/runner/cake_follow.h"
-#include "game/runner/donut_line_hooks.h"
 #include "game/runner/player_movement.h"
 #include "game/runner/runner_hooks.h"  // CurrentRunner
 #include "game/runner/smooth_damp.h"
+#include "game/track/donut_pickable.h"
 #include "monetization/pacing/ad_timer.h"
 #include "platform/engine/in_place_list.h"
 #include "platform/engine/engine.h"
@@ -419,7 +419,12 @@ void DonutReference::SetLineColliders(bool on) {
 }
 
 void DonutReference::SetPickupJoinable(DonutProperties& donut, bool joinable) {
-  if (const auto& hook = GetDonutLineHooks().set_pickup_joinable) hook(donut, joinable);
+  if (!donut.pickableCake) return;
+  auto* pickup = donut.pickableCake->GetComponent<DonutPickable>();
+  if (!pickup) return;
+  pickup->SetJoinable(joinable);
+  // A joinable pickup needs the donut it adds; content may have left it to the switch.
+  if (joinable && !pickup->playerProperty) pickup->playerProperty = &donut;
 }
 
 void DonutReference::KillThrow(DonutProperties& donut) {

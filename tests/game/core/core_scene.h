@@ -66,8 +66,10 @@ inline json GameScene(int levels, const std::vector<int>& difficulties = {}) {
                                   screen("Fail", false), screen("Touch", true), screen("Upgrade", false),
                                   screen("Shop", false), screen("Gift", false), screen("Ending", false)});
   ui_children[2]["components"].push_back({{"type", "LevelComplete"}});
-  ui_children.push_back({{"name", "Keys"},
-                         {"children", json::array({{{"name", "K0"}}, {{"name", "K1"}}, {{"name", "K2"}}})}});
+  ui_children.push_back(
+      {{"name", "Keys"},
+       {"components", json::array({{{"type", "KeyBar"}, {"keys", {Ref("UI/Keys/K0"), Ref("UI/Keys/K1"), Ref("UI/Keys/K2")}}}})},
+       {"children", json::array({{{"name", "K0"}}, {{"name", "K1"}}, {{"name", "K2"}}})}});
   ui_children.push_back({{"name", "Quit"}, {"active", false}, {"components", json::array({{{"type", "ExitScreen"}}})}});
   json sky_gradients = json::array({{{"colors", {{1, 0, 0, 0}, {1, 0, 0, 1}}}}, {{"colors", {{0, 0, 1, 0}, {0, 1, 0, 1}}}}});
   return {{"objects",

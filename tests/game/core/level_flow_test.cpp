@@ -333,11 +333,6 @@ TEST_F(LevelFlow, TheBackKeyQuitsAtOnceAndTheExitRecordIsStored) {
 }
 
 TEST_F(LevelFlow, KeysLightAtMostTheThreeIconsOfTheBar) {
-  Hooks().key_bar_icons = [](engine::GameObject& bar) {
-    std::vector<engine::GameObject*> icons;
-    for (engine::Transform* t : bar.Xform().Children()) icons.push_back(&t->Owner());
-    return icons;
-  };
   Load();
   struct Case {
     int keys;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game/core/register_core.h"
-#include "game/donuts/donut_hooks.h"
 #include "game/donuts/donut_properties.h"
 #include "game/donuts/register_donuts.h"
 #include "game/track/register_track.h"
@@ -74,12 +73,10 @@ inline engine::ComponentRegistry& DonutRegistry() {
 class DonutModelTest : public ::testing::Test {
  protected:
   DonutModelTest() : loader_(std::filesystem::path(DONUT_SOURCE_DIR) / "content", DonutRegistry()) {
-    ResetDonutHooks();
     std::string error;
     EXPECT_TRUE(loader_.Open(&error)) << error;
     engine.SetContentSource(&loader_);
   }
-  ~DonutModelTest() override { ResetDonutHooks(); }
 
   DonutProperties& Spawn() {
     engine::GameObject* o = engine.Instantiate("templates/donuts/donut");

@@ -17,7 +17,6 @@
 
 #include "donut_fixture.h"
 #include "game/core/flow_hooks.h"
-#include "game/donuts/donut_hooks.h"
 #include "game/donuts/donut_properties.h"
 #include "game/economy/cash_anim.h"
 #include "game/presentation/particle_manager.h"
@@ -55,7 +54,6 @@ inline engine::ComponentRegistry& MachineRegistry() { return testing_support::Ga
 // Process-wide state of the parts involved, back to a fresh start.
 inline void ResetMachineSharedState() {
   ResetHooks();
-  ResetDonutHooks();
   engine::AudioLog::Global().Clear();
   engine::AudioClips::Global().Clear();
 }

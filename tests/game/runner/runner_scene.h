@@ -14,7 +14,6 @@
 #include "game/core/flow_hooks.h"
 #include "game/core/game_manager.h"
 #include "game/core/register_core.h"
-#include "game/donuts/donut_hooks.h"
 #include "game/donuts/register_donuts.h"
 #include "game/runner/fixed_touch_field.h"
 #include "game/runner/player_movement.h"
@@ -107,7 +106,6 @@ class RunnerSceneTest : public ::testing::Test {
   RunnerSceneTest() {
     ResetHooks();
     ResetRunnerHooks();
-    ResetDonutHooks();
     monetization::ResetGameplayPauseHooks();
     InstallRunnerFlowHooks();
     sim::EventLog::Instance().ClearMemory();

@@ -12,7 +12,6 @@
 #include "game/core/flow_hooks.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
-#include "game/donuts/donut_hooks.h"
 #include "game/donuts/donut_properties.h"
 #include "game/hands/hand_manager.h"
 #include "game/shop/cake_selection_pop_up.h"
@@ -41,7 +40,6 @@ class ShippedShop : public ::testing::Test {
  protected:
   ShippedShop() : loader_(std::filesystem::path(DONUT_SOURCE_DIR) / "content", testing_support::GameRegistry()) {
     ResetHooks();
-    InstallShopHooks();
     engine.GetScreen().width = 540;
     engine.GetScreen().height = 960;
     std::string error;
@@ -50,7 +48,6 @@ class ShippedShop : public ::testing::Test {
   }
   ~ShippedShop() override {
     ResetHooks();
-    ResetDonutHooks();
   }
 
   void LoadGame() {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "game/core/flow_hooks.h"
-#include "game/ui/ui_hooks.h"
 #include "monetization/analytics/analytics_manager.h"
 #include "monetization/hub/ads_manager.h"
 #include "monetization/pacing/ad_timer.h"
@@ -86,7 +85,6 @@ class UiSceneTest : public ::testing::Test {
 
   static void ResetShared() {
     ResetHooks();
-    ResetUiHooks();
     monetization::ResetHubHooks();
     monetization::ResetGameplayPauseHooks();
     monetization::MethodInvoker::Clear();
