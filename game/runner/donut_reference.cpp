@@ -11,7 +11,6 @@
 #include "game/presentation/vibration.h"
 #include "game/runner/cake_follow.h"
 #include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"  // CurrentRunner
 #include "game/runner/smooth_damp.h"
 #include "game/track/donut_pickable.h"
 #include "monetization/pacing/ad_timer.h"

@@ -1,7 +1,7 @@
 // Donuts built from the shipped donut template (content/templates/donuts/donut.json) by the real
 // content loader into a real engine, with helpers to reach a design's layers by name and to show
-// exactly a chosen set of layer variants. The shop is not built here: its change event is a plain
-// event handed to the donuts through their hook, and its selection is the stored key it keeps.
+// exactly a chosen set of layer variants. The shop is not built here: tests that follow it add a
+// ShopSystem to the scene, and its selection is the stored key it keeps.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <ostream>
 
-#include "game/core/flow_hooks.h"
 #include "game/presentation/particle_manager.h"
 #include "tests/game/donuts/donut_fixture.h"
 #include "tests/game/runner/line_scene.h"
@@ -418,14 +417,27 @@ TEST_F(LineUntouchable, ALaterPeriodIsNotCutShortByAnEarlierOne) {
 
 using LineLooks = LineSceneTest;
 
-TEST_F(LineLooks, TheLevelFlowsRolledStartRollsTheMainDonut) {
+// Parameter: the level is a rolled one.
+class LineRolledStart : public LineSceneTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LineRolledStart, ARolledLevelRollsTheMainDonutWhenFirstShownAndOnlyThen) {
+  const bool rolled = GetParam();
+  for (json& o : scene["objects"])
+    if (o.value("name", "") == "Levels") o["children"][0]["components"][0]["isRolled"] = rolled;
   LoadLine();
-  ASSERT_TRUE(Shows(Main(), &DT::Dough, G));
-  ASSERT_TRUE(Hooks().set_dough_to_roll);
-  Hooks().set_dough_to_roll();
-  EXPECT_FALSE(Shows(Main(), &DT::Dough, G));
-  EXPECT_TRUE(Shows(Main(), &DT::Rolled, G));
+  EXPECT_EQ(Shows(Main(), &DT::Dough, G), !rolled);
+  EXPECT_EQ(Shows(Main(), &DT::Rolled, G), rolled);
+  // Shown again, the level leaves the look alone.
+  Dress(Main(), {{&DT::Dough, G}});
+  engine::GameObject& level = Object("Levels/L0");
+  level.SetActive(false);
+  level.SetActive(true);
+  EXPECT_TRUE(Shows(Main(), &DT::Dough, G));
+  EXPECT_FALSE(Shows(Main(), &DT::Rolled, G));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LineRolledStart, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& row) { return std::string(row.param ? "Rolled" : "Plain"); });
 
 // Which layer variants a donut's current design shows.
 std::vector<std::pair<std::string, ObjectType>> Look(const DonutProperties& d) {

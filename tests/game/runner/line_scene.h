@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/ad_hooks.h"
 #include "game/donuts/donut_properties.h"
 #include "game/register.h"
 #include "game/runner/cake_follow.h"
@@ -106,15 +105,10 @@ inline bool Shows(const DonutProperties& d, DonutItems DonutProperties::DonutTyp
 class LineSceneTest : public RunnerSceneTest {
  protected:
   LineSceneTest() {
-    LineRegistry();  // filling it installs hooks: fill first, then start from a known set
-    ResetHooks();
-    ResetRunnerHooks();
-    monetization::ResetGameplayPauseHooks();
+    LineRegistry();  // filling it installs the package's hooks: fill first, then start from a known set
     monetization::ResetHubHooks();
     monetization::MethodInvoker::Clear();
     monetization::ThreadDispatcher().ExecuteEvents();
-    InstallRunnerFlowHooks();
-    InstallAdHooks();
     engine::AudioLog::Global().Clear();
     sim::ClearVibratorCalls();
     scene = LineScene();

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/flow_hooks.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/donuts/donut_properties.h"
@@ -39,17 +38,12 @@ const char* const kPanel = "Canvas/MainMenu/ShopMenu/Shop";
 class ShippedShop : public ::testing::Test {
  protected:
   ShippedShop() : loader_(std::filesystem::path(DONUT_SOURCE_DIR) / "content", testing_support::GameRegistry()) {
-    ResetHooks();
     engine.GetScreen().width = 540;
     engine.GetScreen().height = 960;
     std::string error;
     EXPECT_TRUE(loader_.Open(&error)) << error;
     engine.SetContentSource(&loader_);
   }
-  ~ShippedShop() override {
-    ResetHooks();
-  }
-
   void LoadGame() {
     std::string error;
     ASSERT_TRUE(engine.LoadSceneNow(1, &error)) << error;
