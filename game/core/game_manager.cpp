@@ -1,6 +1,7 @@
 // The level flow: set-up, the per-frame watch for the first touch and the back key, the outcome
 // operations and their analytics, and the timed routines.
 #include "game/core/game_manager.h"
+#include "game/core/shown.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,11 +25,11 @@
 #include "monetization/hub/ads_manager.h"
 #include "monetization/pacing/ad_timer.h"
 #include "monetization/rating/fake_rating.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/physics.h"
 
 namespace game {
 namespace {
@@ -53,9 +54,6 @@ void Report(monetization::AnalyticsType type, std::initializer_list<std::string_
 
 std::string LevelTag(int visible_number) { return "LVL_" + std::to_string(visible_number); }
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveSelf(); }
 
@@ -150,7 +148,7 @@ void GameManager::_Reset() {
   GetEngine().GetTime().time_scale = 1;
   if (PlayerMovement* runner = CurrentRunner()) runner->Reset();
   const int level_no = GameData::LevelNo();
-  if (level_no == 2 || level_no == 4 || level_no == 7 || level_no == 9) Show(shopPanel, true);
+  if (level_no == 2 || level_no == 4 || level_no == 7 || level_no == 9) SetShown(shopPanel, true);
   LevelProperties* level = CurrentLevel();
   if (!level) {
     engine::LogError("game", "GameManager on " + Owner().Path() + " has no levels");
@@ -159,11 +157,11 @@ void GameManager::_Reset() {
   level->Spawn();
   FixedTouchField::SetFlag(false);
   isLevelfinished = false;
-  Show(MainMenuScreen, true);
-  Show(GamePlayScreen, false);
-  Show(LevelCompleteScreen, false);
-  Show(LevelFailScreen, false);
-  Show(customerEnding, level->Ending == endingStyle::CustomerEnding);
+  SetShown(MainMenuScreen, true);
+  SetShown(GamePlayScreen, false);
+  SetShown(LevelCompleteScreen, false);
+  SetShown(LevelFailScreen, false);
+  SetShown(customerEnding, level->Ending == endingStyle::CustomerEnding);
   if (const StoredInt override_key = DifficultyOverrideKey(*level); override_key.Has())
     level->difficulty = override_key.Get();
   if (engine::Material* road = roadTexture.Get(GetEngine().Materials())) {
@@ -174,7 +172,7 @@ void GameManager::_Reset() {
   }
   if (engine::Material* edge = roadBoundMat.Get(GetEngine().Materials())) edge->SetMainColor(level->RoadParaColor);
   if (GameData::VisibleLevelId() >= 1) {
-    Show(Upgrading, true);
+    SetShown(Upgrading, true);
     if (RandomgiftButton) RandomgiftButton->Owner().SetActive(true);
   }
   if (GameData::VisibleLevelId() == 1)
@@ -204,7 +202,7 @@ void GameManager::Update() {
   }
   if (GetEngine().GetInput().GetKeyDown(engine::Key::Escape)) {
     GetEngine().GetTime().time_scale = 0;
-    Show(MainMenuScreen, false);
+    SetShown(MainMenuScreen, false);
     if (RandomgiftButton) RandomgiftButton->Owner().SetActive(false);
     GetEngine().Quit();
   }
@@ -222,14 +220,14 @@ void GameManager::OnDisable() {
 
 void GameManager::startGame() {
   if (PlayerMovement* runner = CurrentRunner()) runner->OnStartMove();
-  Show(MainMenuScreen, false);
+  SetShown(MainMenuScreen, false);
   if (RandomgiftButton) {
     engine::Transform& t = RandomgiftButton->Xform();
     glm::vec3 p = t.LocalPosition();
     p.x = rangiftboxInitPos + 100;
     t.SetLocalPosition(p);
   }
-  Show(GamePlayScreen, true);
+  SetShown(GamePlayScreen, true);
   // No memory to reclaim here: objects free their memory when destroyed, with no collector pass.
   if (monetization::AdsManager* hub = monetization::AdsManager::Instance()) hub->ShowBanner();
   Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Start"});
@@ -239,8 +237,8 @@ void GameManager::startGame() {
 void GameManager::LvlComplete() {
   const LevelProperties* level = CurrentLevel();
   TempTotalCash = level ? level->RewardedCash : 0;
-  Show(GamePlayScreen, false);
-  Show(LevelCompleteScreen, true);
+  SetShown(GamePlayScreen, false);
+  SetShown(LevelCompleteScreen, true);
   GameData::SetLevelNo(SaturatingAdd(GameData::LevelNo(), 1));
   GameData::SetVisibleLevelId(SaturatingAdd(GameData::VisibleLevelId(), 1));
   Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId()), "Complete"});
@@ -251,8 +249,8 @@ void GameManager::LvlComplete() {
 void GameManager::LvlFail(std::string reason) {
   const StoredInt fails = FailCountKey(GameData::LevelNo());
   fails.Set(SaturatingAdd(fails.Get(), 1));
-  Show(GamePlayScreen, false);
-  Show(LevelFailScreen, true);
+  SetShown(GamePlayScreen, false);
+  SetShown(LevelFailScreen, true);
   StopRunnerOnFail();
   Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Fail", reason});
   NoteLevelFailed(reason);
@@ -270,9 +268,9 @@ void GameManager::LvlFailOnEnd(std::string reason) {
 }
 
 void GameManager::Revive() {
-  Show(GamePlayScreen, true);
-  Show(LevelCompleteScreen, false);
-  Show(LevelFailScreen, false);
+  SetShown(GamePlayScreen, true);
+  SetShown(LevelCompleteScreen, false);
+  SetShown(LevelFailScreen, false);
   if (PlayerMovement* runner = CurrentRunner()) runner->ResetAgain();
   NoteLevelRevived();
 }

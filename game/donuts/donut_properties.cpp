@@ -1,6 +1,7 @@
 // Design choice, bulk hides, the bad-donut test and the presets.
 #include "game/donuts/donut_properties.h"
 
+#include "game/core/shown.h"
 #include "game/shop/shop_system.h"
 #include "game/shop/tabs_data.h"
 #include "platform/engine/game_object.h"
@@ -14,14 +15,6 @@ constexpr int kDesignCount = 3;
 // The cream tint of the second preset: the bytes 211, 144, 222, 1.
 constexpr glm::vec4 kSetTwoCream{211.0f / 255, 144.0f / 255, 222.0f / 255, 1.0f / 255};
 
-void Show(engine::GameObject* o) {
-  if (o) o->SetActive(true);
-}
-void Show(const engine::Ref<engine::GameObject>& o) { Show(o.Get()); }
-void Hide(engine::GameObject* o) {
-  if (o) o->SetActive(false);
-}
-void Hide(const engine::Ref<engine::GameObject>& o) { Hide(o.Get()); }
 
 }  // namespace
 
@@ -77,7 +70,7 @@ void DonutProperties::OnShapeChange() {
   const int s = ShopDonutSelection();
   if (s < 0 || s >= kDesignCount || s >= static_cast<int>(AllObjs.size())) return;
   Index = s;
-  Show(AllObjs[static_cast<size_t>(s)].Parent);
+  SetShown(AllObjs[static_cast<size_t>(s)].Parent, true);
   DisableBadItems();
   DisableGoodItems();
   ChangeShape(ObjectType::Good);
@@ -85,12 +78,12 @@ void DonutProperties::OnShapeChange() {
 
 void DonutProperties::ChangeShape(ObjectType /*objType*/) {
   for (DonutType& design : AllObjs) {
-    Hide(design.Parent);
-    Show(design.Rolled.GetObjectByHierachy());
+    SetShown(design.Parent, false);
+    SetShown(design.Rolled.GetObjectByHierachy(), true);
   }
   if (DonutType* design = CurrentDesign()) {
-    Show(design->Parent);
-    Show(design->Rolled.GetObjectByHierachy());
+    SetShown(design->Parent, true);
+    SetShown(design->Rolled.GetObjectByHierachy(), true);
   }
   isRolled = true;
 }
@@ -100,18 +93,18 @@ void DonutProperties::ChangeShape(ObjectType /*objType*/) {
 void DonutProperties::DisableBadItems() {
   DonutType* d = CurrentDesign();
   if (!d) return;
-  Hide(d->Dough.Bad);
-  Hide(d->Fryed.Bad);
-  Hide(d->Rolled.Bad);
-  Hide(StinkyParticles);
-  Hide(d->LiquidCream.Bad);
-  Hide(d->Apple.Bad);
-  Hide(d->Berry.Bad);
-  Hide(d->Lollipop.Bad);
-  Hide(d->Sprinkle.Bad);
-  Hide(d->Bunties.Bad);
-  Hide(d->Strawberry.Bad);
-  Hide(d->JCandy.Bad);
+  SetShown(d->Dough.Bad, false);
+  SetShown(d->Fryed.Bad, false);
+  SetShown(d->Rolled.Bad, false);
+  SetShown(StinkyParticles, false);
+  SetShown(d->LiquidCream.Bad, false);
+  SetShown(d->Apple.Bad, false);
+  SetShown(d->Berry.Bad, false);
+  SetShown(d->Lollipop.Bad, false);
+  SetShown(d->Sprinkle.Bad, false);
+  SetShown(d->Bunties.Bad, false);
+  SetShown(d->Strawberry.Bad, false);
+  SetShown(d->JCandy.Bad, false);
 }
 
 void DonutProperties::DisableGoodItems() {
@@ -120,7 +113,7 @@ void DonutProperties::DisableGoodItems() {
   for (DonutItems* layer : {&d->Dough, &d->Fryed, &d->Rolled, &d->LiquidCream, &d->Apple, &d->rainbow, &d->Berry,
                             &d->Bunties, &d->Lollipop, &d->Sprinkle, &d->Strawberry, &d->JCandy, &d->Unicorn,
                             &d->rainbowTopping})
-    Hide(layer->Good);
+    SetShown(layer->Good, false);
 }
 
 void DonutProperties::DisableAllItems() {
@@ -141,26 +134,26 @@ void DonutProperties::DonutSetOne() {
   DisableAllItems();
   DonutType* d = CurrentDesign();
   if (!d) return;
-  Show(d->Fryed.Good);
-  Hide(d->Dough.Good);
-  Show(d->Sprinkle.Good);
-  Show(d->JCandy.Good);
-  Show(d->rainbow.Good);
-  Show(d->rainbowTopping.Good);
-  Hide(StinkyParticles);
+  SetShown(d->Fryed.Good, true);
+  SetShown(d->Dough.Good, false);
+  SetShown(d->Sprinkle.Good, true);
+  SetShown(d->JCandy.Good, true);
+  SetShown(d->rainbow.Good, true);
+  SetShown(d->rainbowTopping.Good, true);
+  SetShown(StinkyParticles, false);
 }
 
 void DonutProperties::DonutSetTwo() {
   DisableAllItems();
   DonutType* d = CurrentDesign();
   if (!d) return;
-  Show(d->Fryed.Good);
-  Hide(d->Dough.Good);
-  Show(d->Berry.Good);
-  Show(d->Unicorn.Good);
-  Show(d->Sprinkle.Good);
-  Show(d->Lollipop.Good);
-  Hide(StinkyParticles);
+  SetShown(d->Fryed.Good, true);
+  SetShown(d->Dough.Good, false);
+  SetShown(d->Berry.Good, true);
+  SetShown(d->Unicorn.Good, true);
+  SetShown(d->Sprinkle.Good, true);
+  SetShown(d->Lollipop.Good, true);
+  SetShown(StinkyParticles, false);
   changeColor(kSetTwoCream, ObjectType::Good, ColorLayer::first, 0, false);
 }
 

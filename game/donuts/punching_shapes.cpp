@@ -1,6 +1,7 @@
 // Showing the cutter head and sign of the selected design.
 #include "game/donuts/punching_shapes.h"
 
+#include "game/core/shown.h"
 #include "game/donuts/donut_properties.h"
 #include "game/shop/shop_system.h"
 #include "platform/engine/game_object.h"
@@ -8,9 +9,6 @@
 namespace game {
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 // Shows the one of (ring, star, heart) that the selection names; false for another selection.
 bool ShowSelected(const engine::Ref<engine::GameObject>& ring, const engine::Ref<engine::GameObject>& star,

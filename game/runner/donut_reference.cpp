@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/core/game_manager.h"
+#include "game/core/shown.h"
 #include "game/donuts/donut_properties.h"
 #include "game/presentation/particle_manager.h"
 #include "game/presentation/sound_manager.h"
@@ -14,9 +15,9 @@
 #include "game/runner/smooth_damp.h"
 #include "game/track/donut_pickable.h"
 #include "monetization/pacing/ad_timer.h"
-#include "platform/engine/in_place_list.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/in_place_list.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/transform.h"
 
@@ -43,9 +44,6 @@ void PlaySound(SoundType type) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOnShot(type, 1);
 }
 
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 using TypedOp = void (DonutProperties::*)(ObjectType, int);
 
