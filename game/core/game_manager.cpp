@@ -1,7 +1,6 @@
 // The level flow: set-up, the per-frame watch for the first touch and the back key, the outcome
 // operations and their analytics, and the timed routines.
 #include "game/core/game_manager.h"
-#include "game/core/shown.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +13,7 @@
 #include "game/core/exit_record.h"
 #include "game/core/game_data.h"
 #include "game/core/run_summary.h"
+#include "game/core/shown.h"
 #include "game/core/stored_value.h"
 #include "game/donuts/donut_properties.h"
 #include "game/presentation/sound_manager.h"
@@ -53,7 +53,6 @@ void Report(monetization::AnalyticsType type, std::initializer_list<std::string_
 }
 
 std::string LevelTag(int visible_number) { return "LVL_" + std::to_string(visible_number); }
-
 
 bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveSelf(); }
 

@@ -24,7 +24,6 @@ constexpr float kHopHeight = 0.25f;
 constexpr float kDipHeight = -0.45f;
 constexpr float kStepDelay = 0.5f;  // between a machine's touch and its result
 
-
 void Play(SoundType type, float vol) {
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayOnShot(type, vol);
 }

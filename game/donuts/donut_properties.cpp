@@ -10,11 +10,9 @@
 namespace game {
 namespace {
 
-
 constexpr int kDesignCount = 3;
 // The cream tint of the second preset: the bytes 211, 144, 222, 1.
 constexpr glm::vec4 kSetTwoCream{211.0f / 255, 144.0f / 255, 222.0f / 255, 1.0f / 255};
-
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 namespace game {
 namespace {
 
-
 // Shows the one of (ring, star, heart) that the selection names; false for another selection.
 bool ShowSelected(const engine::Ref<engine::GameObject>& ring, const engine::Ref<engine::GameObject>& star,
                   const engine::Ref<engine::GameObject>& heart) {

@@ -29,7 +29,6 @@ constexpr float kPanelDelay = 2.0f;
 const glm::vec3 kAboveCustomer{0, 2, 0};
 const glm::vec3 kBeforeCustomer{0, 0, 2};
 
-
 void Sound() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOnShot(SoundType::OnReaction, 1);
 }

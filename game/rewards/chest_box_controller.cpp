@@ -20,7 +20,6 @@ const StoredInt kOpenedChest{"openedChest", 0};
 // cut short by a quit is paid at the next visit instead of lost with the room.
 const StoredInt kUnpaidRoundCash{"ChestRoundCash", 0};
 
-
 }  // namespace
 
 // ---- GifSound ----------------------------------------------------------------------------------

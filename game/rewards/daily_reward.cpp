@@ -20,7 +20,6 @@ const StoredInt kCollectedRewards{"CollectedRewards", 0};
 StoredInt AvailableKey(const engine::Component& c) { return StoredInt(c.Owner().Name() + "_available", 0); }
 StoredInt CollectedKey(const engine::Component& c) { return StoredInt(c.Owner().Name() + "_collected", 0); }
 
-
 }  // namespace
 
 // ---- RewardDay ---------------------------------------------------------------------------------

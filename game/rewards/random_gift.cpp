@@ -19,7 +19,6 @@ const StoredInt kMinutes{"Minutes", 0};
 const StoredInt kSeconds{"Seconds", 0};
 const StoredInt kGiftCollected{"GiftCollected", 0};
 
-
 int RewardAmount() {
   const GameManager* gm = GameManager::Instance();
   return gm ? gm->randomRewardAmount : 0;

@@ -20,7 +20,6 @@ namespace {
 const StoredInt kWelcomeCounter{"WelcomeCounter", 1};
 const StoredInt kAddWelcomeGift{"AddWelcomeGift", 0};
 
-
 }  // namespace
 
 // ---- WelcomeBack -------------------------------------------------------------------------------

@@ -44,7 +44,6 @@ void PlaySound(SoundType type) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOnShot(type, 1);
 }
 
-
 using TypedOp = void (DonutProperties::*)(ObjectType, int);
 
 // A machine entry: the touching donut's own operation, with a pulse first for a bad machine.

@@ -20,7 +20,6 @@ void Report(const std::string& name, const char* how) {
   monetization::AnalyticsManager::ReportCustomEvent(monetization::AnalyticsType::GameData, {"Upgrade", name, how});
 }
 
-
 }  // namespace
 
 StoredInt UpgradeLevelKey(const std::string& name) { return StoredInt("Upgrade" + name, 1); }
