@@ -1,10 +1,10 @@
 // Every game module's registration, in one place so that content can name any game type.
 #include "game/register.h"
 
-#include "game/core/ad_hooks.h"
 #include "game/core/register_core.h"
 #include "game/donuts/register_donuts.h"
 #include "game/economy/register_economy.h"
+#include "game/gameplay.h"
 #include "game/hands/register_hands.h"
 #include "game/ending/register_ending.h"
 #include "game/performance/register_performance.h"
@@ -31,7 +31,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterEconomyComponents(registry);
   RegisterPerformanceComponents(registry);
   RegisterEndingComponents(registry);
-  InstallEndingHooks();
   // Qualified: the engine has a function of the same name that the argument type would also find.
   game::RegisterUiComponents(registry);
   RegisterResultComponents(registry);
@@ -39,8 +38,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterShopComponents(registry);
   RegisterHandComponents(registry);
   RegisterRewardComponents(registry);
-  // The level flow's ad calls and the ad countdown's gameplay seam.
-  InstallAdHooks();
+  // The package's one way into the game.
+  ConnectGameplay();
 }
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {

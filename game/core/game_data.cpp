@@ -5,11 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
-#include "game/core/flow_hooks.h"
 #include "game/core/stored_value.h"
 #include "game/economy/ui_update.h"  // UIUpdate::newValue, the counters' shared target
+#include "monetization/hub/ads_manager.h"
 
 namespace game {
 namespace {
@@ -68,10 +67,8 @@ void GameData::SetLevelDificulty(std::string_view v) { kLevelDificulty.Set(v); }
 void GameData::CheckRemoteValues() {
   // Once set, the difficulty string never changes again on this device.
   if (!LevelDificulty().empty()) return;
-  std::optional<std::string> remote;
-  if (Hooks().remote_level_difficulty) remote = Hooks().remote_level_difficulty();
-  // Without a record the empty string is stored, so the next load tries again.
-  SetLevelDificulty(remote.value_or(""));
+  // An empty remote string is stored as it is, so the next load tries again.
+  SetLevelDificulty(monetization::AdsManager::RemoteSettings().LvlDif);
 }
 
 std::string GameData::Sortrn(float value) {

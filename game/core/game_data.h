@@ -2,7 +2,7 @@
 // and vibration switches, difficulty string, two unused slots) and the cash formatter Sortrn.
 // Every property reads or writes one key at each call (stored_value.h); nothing is cached and no
 // save is forced. It is a component only so that a scene can hold one; it has no instance state.
-// Relies on flow_hooks.h for the remote settings, which come later, and on the cash counters'
+// Relies on the ad hub's remote settings record (the difficulty string) and on the cash counters'
 // shared target (game/economy/ui_update.h).
 #pragma once
 #include <string>

@@ -11,15 +11,25 @@
 
 #include "game/core/device_clock.h"
 #include "game/core/exit_record.h"
-#include "game/core/flow_hooks.h"
 #include "game/core/game_data.h"
 #include "game/core/run_summary.h"
+#include "game/core/shown.h"
 #include "game/core/stored_value.h"
+#include "game/donuts/donut_properties.h"
+#include "game/presentation/sound_manager.h"
+#include "game/runner/donut_reference.h"
+#include "game/runner/fixed_touch_field.h"
+#include "game/runner/player_movement.h"
+#include "game/track/key_bar.h"
 #include "monetization/analytics/analytics_manager.h"
+#include "monetization/hub/ads_manager.h"
+#include "monetization/pacing/ad_timer.h"
+#include "monetization/rating/fake_rating.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/physics.h"
 
 namespace game {
 namespace {
@@ -44,18 +54,18 @@ void Report(monetization::AnalyticsType type, std::initializer_list<std::string_
 
 std::string LevelTag(int visible_number) { return "LVL_" + std::to_string(visible_number); }
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveSelf(); }
 
-void PlaySound(std::string_view sound, float volume) {
-  if (Hooks().play_sound) Hooks().play_sound(sound, volume);
+// The ad countdown's interstitial at a placement.
+void ShowInterstitial(const char* placement) {
+  if (monetization::AdTimer* timer = monetization::AdTimer::Instance()) timer->ShowInterstitial(placement);
 }
 
-void Call(const std::function<void()>& hook) {
-  if (hook) hook();
+// The runner stops where it is and the line's main donut stops touching the track.
+void StopRunnerOnFail() {
+  if (PlayerMovement* runner = CurrentRunner()) runner->TempStop = true;
+  if (DonutReference* line = CurrentLine(); line && line->mainCakeProperty && line->mainCakeProperty->colider)
+    line->mainCakeProperty->colider->SetEnabled(false);
 }
 
 }  // namespace
@@ -109,15 +119,7 @@ bool GameManager::OneLevelPlayed() { return kOneLevelPlayed.IsOn(); }
 void GameManager::SetOneLevelPlayed(bool v) { kOneLevelPlayed.Set(v ? 1 : 0); }
 
 void GameManager::UpdateKeys() {
-  if (!m_Keybar || !Hooks().key_bar_icons) return;
-  const std::vector<engine::GameObject*> icons = Hooks().key_bar_icons(*m_Keybar);
-  for (engine::GameObject* icon : icons)
-    if (icon) icon->SetActive(false);
-  const int keys = Keys();
-  for (int j = 0; j < keys; ++j) {
-    const size_t i = static_cast<size_t>(std::min(j, 2));
-    if (i < icons.size() && icons[i]) icons[i]->SetActive(true);
-  }
+  if (KeyBar* bar = m_Keybar ? m_Keybar->GetComponent<KeyBar>() : nullptr) bar->ShowStoredKeys();
 }
 
 // ---- Set-up ------------------------------------------------------------------------------------
@@ -143,22 +145,22 @@ void GameManager::_Reset() {
   for (auto& level : Levels)
     if (level) level->Owner().SetActive(false);
   GetEngine().GetTime().time_scale = 1;
-  Call(Hooks().runner_reset);
+  if (PlayerMovement* runner = CurrentRunner()) runner->Reset();
   const int level_no = GameData::LevelNo();
-  if (level_no == 2 || level_no == 4 || level_no == 7 || level_no == 9) Show(shopPanel, true);
+  if (level_no == 2 || level_no == 4 || level_no == 7 || level_no == 9) SetShown(shopPanel, true);
   LevelProperties* level = CurrentLevel();
   if (!level) {
     engine::LogError("game", "GameManager on " + Owner().Path() + " has no levels");
     return;
   }
   level->Spawn();
-  SetTouchFieldFlag(false);
+  FixedTouchField::SetFlag(false);
   isLevelfinished = false;
-  Show(MainMenuScreen, true);
-  Show(GamePlayScreen, false);
-  Show(LevelCompleteScreen, false);
-  Show(LevelFailScreen, false);
-  Show(customerEnding, level->Ending == endingStyle::CustomerEnding);
+  SetShown(MainMenuScreen, true);
+  SetShown(GamePlayScreen, false);
+  SetShown(LevelCompleteScreen, false);
+  SetShown(LevelFailScreen, false);
+  SetShown(customerEnding, level->Ending == endingStyle::CustomerEnding);
   if (const StoredInt override_key = DifficultyOverrideKey(*level); override_key.Has())
     level->difficulty = override_key.Get();
   if (engine::Material* road = roadTexture.Get(GetEngine().Materials())) {
@@ -169,29 +171,25 @@ void GameManager::_Reset() {
   }
   if (engine::Material* edge = roadBoundMat.Get(GetEngine().Materials())) edge->SetMainColor(level->RoadParaColor);
   if (GameData::VisibleLevelId() >= 1) {
-    Show(Upgrading, true);
+    SetShown(Upgrading, true);
     if (RandomgiftButton) RandomgiftButton->Owner().SetActive(true);
   }
-  if (GameData::VisibleLevelId() == 1) Call(Hooks().show_rating_panel);
+  if (GameData::VisibleLevelId() == 1)
+    if (monetization::FakeRating* rating = monetization::FakeRating::instance()) rating->ShowFakeRatingPanel();
   if (multiEnv) multiEnv->Set(level->skyNumber);
   isLevelComplete = false;
 }
 
 void GameManager::Start() {
-  if (Hooks().play_music) Hooks().play_music("BG", 0.25f);
+  SoundManager::PlayMusicNamed("BG", 0.25f);
 }
 
 // ---- Every frame -------------------------------------------------------------------------------
 
-bool GameManager::TouchFieldPressed() const {
-  if (Hooks().touch_field_pressed) return Hooks().touch_field_pressed();
-  return TouchFeild && TouchFeild->ActiveInHierarchy() && GetEngine().GetInput().PointerHeld();
-}
-
 void GameManager::Update() {
-  if (TouchFieldPressed() && !TouchFieldFlag()) {
+  if (FixedTouchField::Pressed && !FixedTouchField::Flag()) {
     startGame();
-    SetTouchFieldFlag(true);
+    FixedTouchField::SetFlag(true);
   }
   if (TouchFeild) {
     const bool wanted = Shown(GamePlayScreen) || Shown(MainMenuScreen);
@@ -203,7 +201,7 @@ void GameManager::Update() {
   }
   if (GetEngine().GetInput().GetKeyDown(engine::Key::Escape)) {
     GetEngine().GetTime().time_scale = 0;
-    Show(MainMenuScreen, false);
+    SetShown(MainMenuScreen, false);
     if (RandomgiftButton) RandomgiftButton->Owner().SetActive(false);
     GetEngine().Quit();
   }
@@ -220,17 +218,17 @@ void GameManager::OnDisable() {
 // ---- Outcomes ----------------------------------------------------------------------------------
 
 void GameManager::startGame() {
-  Call(Hooks().runner_start_move);
-  Show(MainMenuScreen, false);
+  if (PlayerMovement* runner = CurrentRunner()) runner->OnStartMove();
+  SetShown(MainMenuScreen, false);
   if (RandomgiftButton) {
     engine::Transform& t = RandomgiftButton->Xform();
     glm::vec3 p = t.LocalPosition();
     p.x = rangiftboxInitPos + 100;
     t.SetLocalPosition(p);
   }
-  Show(GamePlayScreen, true);
+  SetShown(GamePlayScreen, true);
   // No memory to reclaim here: objects free their memory when destroyed, with no collector pass.
-  Call(Hooks().show_banner);
+  if (monetization::AdsManager* hub = monetization::AdsManager::Instance()) hub->ShowBanner();
   Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Start"});
   NoteLevelStarted(SaturatingAdd(GameData::VisibleLevelId(), 1));
 }
@@ -238,52 +236,52 @@ void GameManager::startGame() {
 void GameManager::LvlComplete() {
   const LevelProperties* level = CurrentLevel();
   TempTotalCash = level ? level->RewardedCash : 0;
-  Show(GamePlayScreen, false);
-  Show(LevelCompleteScreen, true);
+  SetShown(GamePlayScreen, false);
+  SetShown(LevelCompleteScreen, true);
   GameData::SetLevelNo(SaturatingAdd(GameData::LevelNo(), 1));
   GameData::SetVisibleLevelId(SaturatingAdd(GameData::VisibleLevelId(), 1));
   Report(monetization::AnalyticsType::GameData, {LevelTag(GameData::VisibleLevelId()), "Complete"});
   NoteLevelCompleted();
-  PlaySound("levelComplete", 0.7f);
+  SoundManager::PlayNamed("levelComplete", 0.7f);
 }
 
 void GameManager::LvlFail(std::string reason) {
   const StoredInt fails = FailCountKey(GameData::LevelNo());
   fails.Set(SaturatingAdd(fails.Get(), 1));
-  Show(GamePlayScreen, false);
-  Show(LevelFailScreen, true);
-  Call(Hooks().runner_stop_on_fail);
+  SetShown(GamePlayScreen, false);
+  SetShown(LevelFailScreen, true);
+  StopRunnerOnFail();
   Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Fail", reason});
   NoteLevelFailed(reason);
-  PlaySound("Fail", 1);
+  SoundManager::PlayNamed("Fail", 1);
 }
 
 void GameManager::LvlFailOnEnd(std::string reason) {
   const StoredInt fails = FailCountKey(GameData::LevelNo());
   fails.Set(SaturatingAdd(fails.Get(), 1));
   StartRoutine(Delay([this] { AutoRestartGameOnFail(); }, 2));
-  Call(Hooks().runner_stop_on_fail);
+  StopRunnerOnFail();
   Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Fail", reason});
   NoteLevelFailed(reason);
-  PlaySound("Fail", 1);
+  SoundManager::PlayNamed("Fail", 1);
 }
 
 void GameManager::Revive() {
-  Show(GamePlayScreen, true);
-  Show(LevelCompleteScreen, false);
-  Show(LevelFailScreen, false);
-  Call(Hooks().runner_reset_again);
+  SetShown(GamePlayScreen, true);
+  SetShown(LevelCompleteScreen, false);
+  SetShown(LevelFailScreen, false);
+  if (PlayerMovement* runner = CurrentRunner()) runner->ResetAgain();
   NoteLevelRevived();
 }
 
 void GameManager::RestartGame() {
-  if (Hooks().show_interstitial) Hooks().show_interstitial("InGame_Restart");
+  ShowInterstitial("InGame_Restart");
   Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "InGame_Restart"});
   ReloadScene();
 }
 
 void GameManager::AutoRestartGameOnFail() {
-  if (Hooks().show_interstitial) Hooks().show_interstitial("Fail_Restart");
+  ShowInterstitial("Fail_Restart");
   Report(monetization::AnalyticsType::GameData, {LevelTag(SaturatingAdd(GameData::VisibleLevelId(), 1)), "Restart"});
   ReloadScene();
 }

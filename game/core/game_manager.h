@@ -3,8 +3,9 @@
 // string applied, A/B value reported) and shows the main menu; the first touch starts the run;
 // completion, failure, revive, retry and the automatic restart are its operations, each reported
 // to analytics. Every way onward reloads the scene. Relies on game_data.h and level_properties.h,
-// on the UI, material and animator components of the engine, and on flow_hooks.h for the runner,
-// sound, ads and the other subsystems that depend on the level flow.
+// on the UI, material and animator components of the engine, and calls the scene's runner and
+// line (CurrentRunner, CurrentLine), the touch field, the key bar, the sound manager and the
+// package's banner, ad countdown and rating prompt directly; each is skipped while absent.
 #pragma once
 #include <functional>
 #include <string>
@@ -37,8 +38,8 @@ inline constexpr bool kDevelopmentBuild = true;
 
 class GameManager final : public engine::Component {
  public:
-  // Editor fields, in declaration order. References into subsystems that depend on the level flow
-  // are plain objects; the flow reaches those subsystems through flow_hooks.h.
+  // Editor fields, in declaration order. References into the runner and the screens are plain
+  // objects; the flow finds the runner's components through them (CurrentRunner).
   bool isLevelComplete = false;
   bool CanTest = false;
   int LevelID = 1;  // 1-based level forced while testing
@@ -124,7 +125,6 @@ class GameManager final : public engine::Component {
   void OnDisable() override;
 
  private:
-  bool TouchFieldPressed() const;
   // The player's animator: on the runner object or below it.
   engine::Animator* PlayerAnimator() const;
   void ReloadScene();

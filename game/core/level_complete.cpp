@@ -1,8 +1,8 @@
 // LevelComplete and ExitScreen.
 #include "game/core/level_complete.h"
 
-#include "game/core/flow_hooks.h"
 #include "game/core/game_manager.h"
+#include "game/presentation/sound_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
@@ -11,7 +11,7 @@ namespace game {
 void LevelComplete::OnEnable() {
   if (shown_) return;
   shown_ = true;
-  if (Hooks().stop_music_if_playing) Hooks().stop_music_if_playing();
+  SoundManager::StopMusic();
   if (!GameManager::OneLevelPlayed()) GameManager::SetOneLevelPlayed(true);
 }
 

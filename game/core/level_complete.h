@@ -1,6 +1,6 @@
 // LevelComplete (on the level-complete screen) and ExitScreen (the quit-confirmation dialog): the
 // two small screen components of the level flow. Relies on game_manager.h for the screens and the
-// stored "OneLevelPlayed" flag, and on flow_hooks.h for the background music.
+// stored "OneLevelPlayed" flag, and on the sound manager for the background music.
 #pragma once
 #include "platform/engine/component.h"
 

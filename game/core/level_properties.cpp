@@ -1,8 +1,8 @@
 // Spawning a level and loading its track.
 #include "game/core/level_properties.h"
 
-#include "game/core/flow_hooks.h"
 #include "game/core/game_data.h"
+#include "game/runner/donut_reference.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -14,7 +14,8 @@ StoredInt FailCountKey(int level_index) { return StoredInt("FailCount" + std::to
 void LevelProperties::OnEnable() {
   if (rolled_look_applied_) return;
   rolled_look_applied_ = true;
-  if (isRolled && Hooks().set_dough_to_roll) Hooks().set_dough_to_roll();
+  if (!isRolled) return;
+  if (DonutReference* line = CurrentLine()) line->SetDoughToRoll();
 }
 
 void LevelProperties::Spawn() {

@@ -2,7 +2,7 @@
 // path of its track and carries its difficulty, start position, road look, sky, reward and
 // switches. Spawn() shows the level and loads its track asynchronously (Engine::LoadTemplateAsync,
 // then Instantiate under the level object). Relies on stored_value.h for the fail counters and
-// flow_hooks.h for the donut line's rolled look. A failed load is logged and leaves no track.
+// the scene's donut line (CurrentLine) for its rolled look. A failed load is logged and leaves no track.
 #pragma once
 #include <glm/glm.hpp>
 #include <string>

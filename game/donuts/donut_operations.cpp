@@ -4,13 +4,13 @@
 // labels, the runner's slow-down); a missing manager just skips its part. Main thread only.
 #include <utility>
 
+#include "game/core/shown.h"
 #include "game/donuts/donut_properties.h"
 #include "game/donuts/machine_movement.h"
 #include "game/economy/cash_anim.h"
 #include "game/presentation/particle_manager.h"
 #include "game/presentation/sound_manager.h"
 #include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"  // CurrentRunner
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/material.h"
@@ -23,15 +23,6 @@ namespace {
 constexpr float kHopHeight = 0.25f;
 constexpr float kDipHeight = -0.45f;
 constexpr float kStepDelay = 0.5f;  // between a machine's touch and its result
-
-void Show(engine::GameObject* o) {
-  if (o) o->SetActive(true);
-}
-void Show(const engine::Ref<engine::GameObject>& o) { Show(o.Get()); }
-void Hide(engine::GameObject* o) {
-  if (o) o->SetActive(false);
-}
-void Hide(const engine::Ref<engine::GameObject>& o) { Hide(o.Get()); }
 
 void Play(SoundType type, float vol) {
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayOnShot(type, vol);
@@ -134,11 +125,11 @@ void DonutProperties::Roll(ObjectType objType, int amount) {
                    DonutType* design = CurrentDesign();
                    if (!design) return;
                    engine::GameObject* rolled = design->Rolled.GetObj(objType);
-                   Show(rolled);
+                   SetShown(rolled, true);
                    // The dough ball goes whichever look it has: a bad roller's bad variant is
                    // not the ball that was shown.
-                   Hide(design->Dough.GetObj(objType));
-                   Hide(design->Dough.GetObjectByHierachy());
+                   SetShown(design->Dough.GetObj(objType), false);
+                   SetShown(design->Dough.GetObjectByHierachy(), false);
                    if (rolled) {
                      // Rolled dough grows from flat to full height.
                      rolled->Xform().SetLocalScale(glm::vec3(1, 0, 1));
@@ -157,12 +148,12 @@ void DonutProperties::CutDough(ObjectType /*objType*/, int amount, MachineMoveme
   DonutType* d = CurrentDesign();
   if (!d || LayerShown(d->Fryed) || !isRolled || isCuted) return;
   // The sheet is cut whichever look it has (a bad roller shows the bad one).
-  Hide(d->Rolled.Good);
-  Hide(d->Rolled.GetObjectByHierachy());
+  SetShown(d->Rolled.Good, false);
+  SetShown(d->Rolled.GetObjectByHierachy(), false);
   const int s = ShopDonutSelection();
   if (s >= 0 && s <= 2 && s < static_cast<int>(AllObjs.size())) {
     Index = s;
-    Show(AllObjs[static_cast<size_t>(s)].CuttedDough.Good);
+    SetShown(AllObjs[static_cast<size_t>(s)].CuttedDough.Good, true);
   }
   if (stand) stand->StartMoving();
   SlowDown(0.5f);
@@ -183,15 +174,15 @@ void DonutProperties::Fry(ObjectType objType, int amount) {
                  [this, objType, amount] {
                    DonutType* design = CurrentDesign();
                    if (!design) return;
-                   Hide(design->Dough.GetObjectByHierachy());
-                   Hide(design->CuttedDough.GetObjectByHierachy());
+                   SetShown(design->Dough.GetObjectByHierachy(), false);
+                   SetShown(design->CuttedDough.GetObjectByHierachy(), false);
                    const bool good = objType == ObjectType::Good;
-                   if (!good) Hide(StinkyParticles);
+                   if (!good) SetShown(StinkyParticles, false);
                    // With no burnt look the good body stays: a donut never loses its body.
                    engine::GameObject* body = design->Fryed.GetObj(objType);
                    engine::GameObject* other = good ? design->Fryed.Bad.Get() : design->Fryed.Good.Get();
-                   Show(body);
-                   if (other != body) Hide(other);
+                   SetShown(body, true);
+                   if (other != body) SetShown(other, false);
                    if (!IsBaked) Play(good ? SoundType::liquid : SoundType::PickBadObj, good ? 0.5f : 1.0f);
                    Burst(body);
                    Pop(*this, 1, 2);
@@ -206,8 +197,8 @@ void DonutProperties::Flame(ObjectType /*objType*/, int /*amount*/) {
   if (!d || !IsShown(d->Fryed.Good.Get())) return;
   engine::GameObject* burnt = d->Fryed.GetObj(ObjectType::Bad);
   if (burnt == d->Fryed.Good.Get()) return;  // no burnt look to swap to
-  Hide(d->Fryed.Good);
-  Show(burnt);
+  SetShown(d->Fryed.Good, false);
+  SetShown(burnt, true);
 }
 
 // ---- Coating -----------------------------------------------------------------------------------
@@ -217,7 +208,7 @@ void DonutProperties::changeColor(const glm::vec4& clr, ObjectType objType, Colo
   DonutType* d = CurrentDesign();
   if (!d || !LayerShown(d->Fryed)) return;
   engine::GameObject* cream = d->LiquidCream.GetObj(objType);
-  Show(cream);
+  SetShown(cream, true);
   if (cream) {
     // A cream built of several parts is tinted as a whole. Per-renderer overrides: the cream
     // material stays shared by every donut. The list and block are kept and assigned over, so a
@@ -240,11 +231,11 @@ void DonutProperties::changeColor(const glm::vec4& clr, ObjectType objType, Colo
 void DonutProperties::RainbowColor(ObjectType objType, int /*amount*/) {
   DonutType* d = CurrentDesign();
   if (!d) return;
-  Hide(d->Dough.Good);
-  Hide(d->Fryed.Bad);
-  Show(d->Fryed.Good);
-  Hide(d->LiquidCream.GetObjectByHierachy());
-  Show(d->rainbow.GetObj(objType));
+  SetShown(d->Dough.Good, false);
+  SetShown(d->Fryed.Bad, false);
+  SetShown(d->Fryed.Good, true);
+  SetShown(d->LiquidCream.GetObjectByHierachy(), false);
+  SetShown(d->rainbow.GetObj(objType), true);
   Pop(*this, 0.5f, 2);
   Play(SoundType::liquid, 1);
 }
@@ -273,7 +264,7 @@ void AddTopping(DonutProperties& donut, const ToppingStyle& style, ObjectType ob
   DonutProperties::DonutType* d = donut.CurrentDesign();
   if (!d || !LayerShown(d->Fryed)) return;
   engine::GameObject* topping = ((*d).*style.layer).GetObj(objType);
-  Show(topping);
+  SetShown(topping, true);
   Pop(donut, 0.5f, style.pop_speed);
   ShowCash(donut, amount, objType);
   Burst(topping);
@@ -283,7 +274,7 @@ void AddTopping(DonutProperties& donut, const ToppingStyle& style, ObjectType ob
     SlowDown(0.5f);
   }
   Play(good ? SoundType::machinePick : SoundType::PickBadObj, 1);
-  if (!good && style.bad_stinks) Show(donut.StinkyParticles);
+  if (!good && style.bad_stinks) SetShown(donut.StinkyParticles, true);
 }
 
 // A rewarded topping: always the good look.
@@ -293,7 +284,7 @@ void AddRewardedTopping(DonutProperties& donut, DonutItems DonutProperties::Donu
   if (!d || !LayerShown(d->Fryed)) return;
   if (slows) SlowDown(0.5f);
   engine::GameObject* topping = ((*d).*layer).Good.Get();
-  Show(topping);
+  SetShown(topping, true);
   Pop(donut, 0.5f, 2);
   ShowCash(donut, amount, ObjectType::Good);
   Burst(topping);
@@ -325,9 +316,9 @@ void DonutProperties::Chef(int /*amount*/) {
   FixInAllCakes(ObjectType::Good);
   DisableBadItems();
   Pop(*this, 1, 2);
-  Show(VIP);
+  SetShown(VIP, true);
   Play(SoundType::machinePick, 1);
-  Hide(StinkyParticles);
+  SetShown(StinkyParticles, false);
 }
 
 void DonutProperties::FixInAllCakes(ObjectType objType) {
@@ -345,8 +336,8 @@ void DonutProperties::FixInAllCakes(ObjectType objType) {
       if (!from.GetObjectByHierachy() || !to.GetObjectByHierachy()) continue;
       if (engine::GameObject* target = to.GetObj(objType)) target->SetActive(IsShown(from.GetObjectByHierachy()));
     }
-  for (DonutType& design : AllObjs) Hide(design.Parent);
-  Show(current->Parent);
+  for (DonutType& design : AllObjs) SetShown(design.Parent, false);
+  SetShown(current->Parent, true);
 }
 
 }  // namespace game

@@ -1,38 +1,22 @@
 // Design choice, bulk hides, the bad-donut test and the presets.
 #include "game/donuts/donut_properties.h"
 
-#include "game/core/stored_value.h"
-#include "game/donuts/donut_hooks.h"
+#include "game/core/shown.h"
+#include "game/shop/shop_system.h"
+#include "game/shop/tabs_data.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics.h"
 
 namespace game {
 namespace {
 
-// The shop keeps a tab's selection under its category name followed by "Slected".
-const StoredInt kDonutSlected{"DonutSlected", 0};
-
 constexpr int kDesignCount = 3;
 // The cream tint of the second preset: the bytes 211, 144, 222, 1.
 constexpr glm::vec4 kSetTwoCream{211.0f / 255, 144.0f / 255, 222.0f / 255, 1.0f / 255};
 
-void Show(engine::GameObject* o) {
-  if (o) o->SetActive(true);
-}
-void Show(const engine::Ref<engine::GameObject>& o) { Show(o.Get()); }
-void Hide(engine::GameObject* o) {
-  if (o) o->SetActive(false);
-}
-void Hide(const engine::Ref<engine::GameObject>& o) { Hide(o.Get()); }
-
-engine::Event<>* ShopChangeEvent() {
-  const auto& hook = GetDonutHooks().shop_change_event;
-  return hook ? hook() : nullptr;
-}
-
 }  // namespace
 
-int DonutProperties::ShopDonutSelection() { return kDonutSlected.Get(); }
+int DonutProperties::ShopDonutSelection() { return ShopSelectedKey(Category::Donut).Get(); }
 
 DonutProperties::DonutType* DonutProperties::CurrentDesign() {
   if (Index < 0 || Index >= static_cast<int>(AllObjs.size())) return nullptr;
@@ -46,7 +30,7 @@ const DonutProperties::DonutType* DonutProperties::CurrentDesign() const {
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
 void DonutProperties::OnEnable() {
-  engine::Event<>* shop = ShopChangeEvent();
+  engine::Event<>* shop = ShopSystem::ChangeEvent();
   if (!shop) return;
   engine::Ref<DonutProperties> self(this);
   subscription_ = shop->Add([self] {
@@ -57,7 +41,7 @@ void DonutProperties::OnEnable() {
 
 void DonutProperties::OnDisable() {
   // Removed only from the event it was added to: a shop replaced meanwhile has its own ids.
-  if (subscribed_to_ && ShopChangeEvent() == subscribed_to_) subscribed_to_->Remove(subscription_);
+  if (subscribed_to_ && ShopSystem::ChangeEvent() == subscribed_to_) subscribed_to_->Remove(subscription_);
   subscribed_to_ = nullptr;
   subscription_ = 0;
 }
@@ -80,11 +64,11 @@ void DonutProperties::Start() {
 
 void DonutProperties::OnShapeChange() {
   // Without a shop there is no selection to follow: the template's look stays.
-  if (!ShopChangeEvent()) return;
+  if (!ShopSystem::ChangeEvent()) return;
   const int s = ShopDonutSelection();
   if (s < 0 || s >= kDesignCount || s >= static_cast<int>(AllObjs.size())) return;
   Index = s;
-  Show(AllObjs[static_cast<size_t>(s)].Parent);
+  SetShown(AllObjs[static_cast<size_t>(s)].Parent, true);
   DisableBadItems();
   DisableGoodItems();
   ChangeShape(ObjectType::Good);
@@ -92,12 +76,12 @@ void DonutProperties::OnShapeChange() {
 
 void DonutProperties::ChangeShape(ObjectType /*objType*/) {
   for (DonutType& design : AllObjs) {
-    Hide(design.Parent);
-    Show(design.Rolled.GetObjectByHierachy());
+    SetShown(design.Parent, false);
+    SetShown(design.Rolled.GetObjectByHierachy(), true);
   }
   if (DonutType* design = CurrentDesign()) {
-    Show(design->Parent);
-    Show(design->Rolled.GetObjectByHierachy());
+    SetShown(design->Parent, true);
+    SetShown(design->Rolled.GetObjectByHierachy(), true);
   }
   isRolled = true;
 }
@@ -107,18 +91,18 @@ void DonutProperties::ChangeShape(ObjectType /*objType*/) {
 void DonutProperties::DisableBadItems() {
   DonutType* d = CurrentDesign();
   if (!d) return;
-  Hide(d->Dough.Bad);
-  Hide(d->Fryed.Bad);
-  Hide(d->Rolled.Bad);
-  Hide(StinkyParticles);
-  Hide(d->LiquidCream.Bad);
-  Hide(d->Apple.Bad);
-  Hide(d->Berry.Bad);
-  Hide(d->Lollipop.Bad);
-  Hide(d->Sprinkle.Bad);
-  Hide(d->Bunties.Bad);
-  Hide(d->Strawberry.Bad);
-  Hide(d->JCandy.Bad);
+  SetShown(d->Dough.Bad, false);
+  SetShown(d->Fryed.Bad, false);
+  SetShown(d->Rolled.Bad, false);
+  SetShown(StinkyParticles, false);
+  SetShown(d->LiquidCream.Bad, false);
+  SetShown(d->Apple.Bad, false);
+  SetShown(d->Berry.Bad, false);
+  SetShown(d->Lollipop.Bad, false);
+  SetShown(d->Sprinkle.Bad, false);
+  SetShown(d->Bunties.Bad, false);
+  SetShown(d->Strawberry.Bad, false);
+  SetShown(d->JCandy.Bad, false);
 }
 
 void DonutProperties::DisableGoodItems() {
@@ -127,7 +111,7 @@ void DonutProperties::DisableGoodItems() {
   for (DonutItems* layer : {&d->Dough, &d->Fryed, &d->Rolled, &d->LiquidCream, &d->Apple, &d->rainbow, &d->Berry,
                             &d->Bunties, &d->Lollipop, &d->Sprinkle, &d->Strawberry, &d->JCandy, &d->Unicorn,
                             &d->rainbowTopping})
-    Hide(layer->Good);
+    SetShown(layer->Good, false);
 }
 
 void DonutProperties::DisableAllItems() {
@@ -148,26 +132,26 @@ void DonutProperties::DonutSetOne() {
   DisableAllItems();
   DonutType* d = CurrentDesign();
   if (!d) return;
-  Show(d->Fryed.Good);
-  Hide(d->Dough.Good);
-  Show(d->Sprinkle.Good);
-  Show(d->JCandy.Good);
-  Show(d->rainbow.Good);
-  Show(d->rainbowTopping.Good);
-  Hide(StinkyParticles);
+  SetShown(d->Fryed.Good, true);
+  SetShown(d->Dough.Good, false);
+  SetShown(d->Sprinkle.Good, true);
+  SetShown(d->JCandy.Good, true);
+  SetShown(d->rainbow.Good, true);
+  SetShown(d->rainbowTopping.Good, true);
+  SetShown(StinkyParticles, false);
 }
 
 void DonutProperties::DonutSetTwo() {
   DisableAllItems();
   DonutType* d = CurrentDesign();
   if (!d) return;
-  Show(d->Fryed.Good);
-  Hide(d->Dough.Good);
-  Show(d->Berry.Good);
-  Show(d->Unicorn.Good);
-  Show(d->Sprinkle.Good);
-  Show(d->Lollipop.Good);
-  Hide(StinkyParticles);
+  SetShown(d->Fryed.Good, true);
+  SetShown(d->Dough.Good, false);
+  SetShown(d->Berry.Good, true);
+  SetShown(d->Unicorn.Good, true);
+  SetShown(d->Sprinkle.Good, true);
+  SetShown(d->Lollipop.Good, true);
+  SetShown(StinkyParticles, false);
   changeColor(kSetTwoCream, ObjectType::Good, ColorLayer::first, 0, false);
 }
 

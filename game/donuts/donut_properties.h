@@ -2,7 +2,8 @@
 // good and an optional bad look, in three designs of which the one at Index is current, and three
 // progress flags. The machine operations (donut_operations.cpp) only show and hide layers and
 // request feedback; the finish judges a donut through IsBad. The design follows the shop's
-// donut-tab selection (stored "DonutSlected") through the shop's change event (donut_hooks.h).
+// donut-tab selection (the shop's stored "DonutSlected") through the shop's change event
+// (ShopSystem::ChangeEvent).
 // Limits: the layer objects come from content; nothing is created here.
 #pragma once
 #include <functional>  // Delay's callback
@@ -64,7 +65,8 @@ class DonutProperties final : public engine::Component {
   bool isCuted = false;
   bool IsBaked = false;
 
-  // The shop's donut-tab selection: "DonutSlected", default 0, read at every call.
+  // The shop's donut-tab selection (ShopSelectedKey(Category::Donut): "DonutSlected", default 0),
+  // read at every call: the one reader of the selected design.
   static int ShopDonutSelection();
 
   // AllObjs[Index], or null when Index is outside the list.

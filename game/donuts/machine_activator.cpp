@@ -3,18 +3,11 @@
 
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
+#include "game/core/shown.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace game {
-namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
-}  // namespace
-
 int MachineActivator::CurrentDifficulty() {
   GameManager* flow = GameManager::Instance();
   LevelProperties* level = flow ? flow->CurrentLevel() : nullptr;

@@ -1,16 +1,13 @@
 // Showing the cutter head and sign of the selected design.
 #include "game/donuts/punching_shapes.h"
 
-#include "game/donuts/donut_hooks.h"
+#include "game/core/shown.h"
 #include "game/donuts/donut_properties.h"
+#include "game/shop/shop_system.h"
 #include "platform/engine/game_object.h"
 
 namespace game {
 namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 // Shows the one of (ring, star, heart) that the selection names; false for another selection.
 bool ShowSelected(const engine::Ref<engine::GameObject>& ring, const engine::Ref<engine::GameObject>& star,
@@ -21,11 +18,6 @@ bool ShowSelected(const engine::Ref<engine::GameObject>& ring, const engine::Ref
   SetShown(star, s == 1);
   SetShown(heart, s == 2);
   return true;
-}
-
-engine::Event<>* ShopChangeEvent() {
-  const auto& hook = GetDonutHooks().shop_change_event;
-  return hook ? hook() : nullptr;
 }
 
 }  // namespace
@@ -40,7 +32,7 @@ void PunchingShapes::Start() {
 }
 
 void PunchingShapes::OnEnable() {
-  engine::Event<>* shop = ShopChangeEvent();
+  engine::Event<>* shop = ShopSystem::ChangeEvent();
   if (!shop) return;
   engine::Ref<PunchingShapes> self(this);
   shape_subscription_ = shop->Add([self] {
@@ -54,7 +46,7 @@ void PunchingShapes::OnEnable() {
 
 void PunchingShapes::OnDisable() {
   // Removed only from the event they were added to: a shop replaced meanwhile has its own ids.
-  if (subscribed_to_ && ShopChangeEvent() == subscribed_to_) {
+  if (subscribed_to_ && ShopSystem::ChangeEvent() == subscribed_to_) {
     subscribed_to_->Remove(shape_subscription_);
     subscribed_to_->Remove(logo_subscription_);
   }

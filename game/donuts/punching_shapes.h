@@ -1,7 +1,7 @@
 // PunchingShapes: the cutter machine's three heads (ring, heart, star) and their signs. The head
 // and sign of the design chosen in the shop's donut tab are shown, the others hidden, when the
 // machine starts and on every shop change while it is enabled (through the shop's change event,
-// donut_hooks.h). A selection outside 0..2 changes nothing.
+// ShopSystem::ChangeEvent). A selection outside 0..2 changes nothing.
 #pragma once
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"

@@ -9,7 +9,6 @@
 #include "game/presentation/vibration.h"
 #include "game/runner/donut_reference.h"
 #include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"

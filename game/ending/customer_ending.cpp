@@ -1,5 +1,6 @@
 // The final customer's scripted ending: the walk, the close-up, the reaction panel and the six
 // reactions with their waits, effects and props.
+#include "game/core/shown.h"
 #include "game/ending/customer_ending.h"
 
 #include "game/core/game_manager.h"
@@ -11,7 +12,6 @@
 #include "game/runner/cake_follow.h"
 #include "game/runner/donut_reference.h"
 #include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -28,10 +28,6 @@ constexpr float kHandsBack = 5.0f;
 constexpr float kPanelDelay = 2.0f;
 const glm::vec3 kAboveCustomer{0, 2, 0};
 const glm::vec3 kBeforeCustomer{0, 0, 2};
-
-void Show(const engine::Ref<engine::GameObject>& object) {
-  if (object) object->SetActive(true);
-}
 
 void Sound() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOnShot(SoundType::OnReaction, 1);
@@ -119,7 +115,7 @@ engine::Routine CustomerEndingRef::OnLastCustomer() {
     if (engine::GameObject* hands = runner->Hands.Get())
       tween::MoveZ(hands->Xform(), hands->Xform().Position().z - kHandsBack, 1.0f);
   }
-  Show(customerCamera);
+  SetShown(customerCamera, true);
   co_await engine::Seconds{kPanelDelay};
   ShowReactionPanel();
 }
@@ -174,7 +170,7 @@ engine::Routine CustomerEndingRef::DanceReaction() {
   Particles(ParticleType::Happy, CustomerPos() + kAboveCustomer);
   if (engine::GameObject* cake = MainCake())
     Particles(ParticleType::heartPoof, cake->Xform().Position() + glm::vec3(0, 0.2f, -0.3f));
-  Show(heart);
+  SetShown(heart, true);
   Trigger("dance");
   co_await engine::Seconds{4};
   IsFailedOrComplete();
@@ -184,7 +180,7 @@ engine::Routine CustomerEndingRef::YellReaction() {
   Sound();
   Particles(ParticleType::AngryBurst, CustomerPos() + kBeforeCustomer);
   Trigger("Yell");
-  Show(flame);
+  SetShown(flame, true);
   co_await engine::Seconds{5};
   IsFailedOrComplete();
 }
@@ -193,11 +189,11 @@ engine::Routine CustomerEndingRef::EatReaction() {
   Sound();
   co_await engine::Seconds{1};
   Particles(ParticleType::Happy, CustomerPos() + kAboveCustomer);
-  Show(heart);
+  SetShown(heart, true);
   Trigger("Eat");
-  Show(eatableCake);
+  SetShown(eatableCake, true);
   co_await engine::Seconds{1};
-  Show(eatCakeSplat);
+  SetShown(eatCakeSplat, true);
   co_await engine::Seconds{2};
   IsFailedOrComplete();
 }
@@ -214,7 +210,7 @@ engine::Routine CustomerEndingRef::FaceReaction() {
   Trigger("CakeOnFace");
   if (SecondCustomer) SecondCustomer->SetTrigger("HeadDown");
   co_await engine::Seconds{1.8f};
-  Show(cakeSplat);
+  SetShown(cakeSplat, true);
   co_await engine::Seconds{2};
   IsFailedOrComplete();
 }
@@ -225,8 +221,8 @@ engine::Routine CustomerEndingRef::GiftReaction() {
     tween::ScaleTo(cake->Xform(), cake->Xform().LocalScale() / 1.5f, 0.5f);
   co_await engine::Seconds{1};
   Particles(ParticleType::Happy, CustomerPos() + kAboveCustomer);
-  Show(heart);
-  Show(giftBoxAnim);
+  SetShown(heart, true);
+  SetShown(giftBoxAnim, true);
   co_await engine::Seconds{4};
   IsFailedOrComplete();
 }
@@ -258,7 +254,7 @@ void CustomerEndingRef::ThrowCake() {
 }
 
 void CustomerEndingRef::HandleSplat() {
-  Show(Splat);
+  SetShown(Splat, true);
   const DonutReference* line = CurrentLine();
   if (!line || !line->mainCakeProperty) return;
   const DonutProperties::DonutType* design = line->mainCakeProperty->CurrentDesign();

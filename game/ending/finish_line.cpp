@@ -1,7 +1,6 @@
 // The finish crossing and the failure decision.
 #include "game/ending/finish_line.h"
 
-#include "game/core/flow_hooks.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
@@ -9,7 +8,7 @@
 #include "game/ending/customer_ending.h"
 #include "game/runner/donut_reference.h"
 #include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"
+#include "monetization/pacing/ad_timer.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics.h"
 
@@ -39,7 +38,7 @@ engine::Routine FinishLine::FinishRoutine() {
   const bool offer_shown = FailOffer();
   if (gm) gm->isLevelfinished = true;
   if (col) col->SetEnabled(false);
-  if (Hooks().show_interstitial) Hooks().show_interstitial("LevelComplete");
+  if (monetization::AdTimer* timer = monetization::AdTimer::Instance()) timer->ShowInterstitial("LevelComplete");
   // The pop-up starts the ending itself once a set is chosen or it is closed. Without it the ending
   // always starts, so a drawn failure still ends the level (in failure) instead of leaving the
   // runner standing at the line.

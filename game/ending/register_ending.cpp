@@ -5,8 +5,6 @@
 #include "game/ending/customer_ending.h"
 #include "game/ending/ending_anim_panel.h"
 #include "game/ending/finish_line.h"
-#include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"
 // Complete types for the reference fields' codecs.
 #include "platform/engine/animator.h"
 #include "platform/engine/physics.h"
@@ -14,7 +12,6 @@
 #include "platform/engine/render.h"
 #include "platform/engine/ui_graphic.h"
 #include "platform/engine/ui_text.h"
-#include "platform/tween.h"
 
 namespace game {
 
@@ -66,12 +63,6 @@ void RegisterEndingComponents(engine::ComponentRegistry& r) {
       .Method("Eat", &EndingAnimPanel::Eat)
       .Method("CakeOnFace", &EndingAnimPanel::CakeOnFace)
       .Method("GiftBox", &EndingAnimPanel::GiftBox);
-}
-
-void InstallEndingHooks() {
-  GetRunnerHooks().stop_ending_player_move = [] {
-    if (PlayerMovement* runner = CurrentRunner()) tween::KillTweensOf(runner->Xform());
-  };
 }
 
 }  // namespace game

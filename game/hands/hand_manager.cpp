@@ -1,26 +1,19 @@
 // The hands' nails, tattoos, tint and jewellery from the shop's selections.
 #include "game/hands/hand_manager.h"
 
+#include "game/core/shown.h"
 #include "game/shop/shop_system.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace game {
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
-
 void HandManager::HandAnim() {
   if (Anim) Anim->SetFloat("Threshhold", kAnimThreshold);
 }
 
 void HandManager::EnableTatoos(bool enable) {
-  for (const auto& tattoo : Tattos) Show(tattoo, enable);
+  for (const auto& tattoo : Tattos) SetShown(tattoo, enable);
 }
 
 void HandManager::OnHandChange() {
@@ -29,7 +22,7 @@ void HandManager::OnHandChange() {
   // 0 bare, 1 nails, 2 tattoos, 3 both; 4 tattoos tinted, later items everything tinted.
   const bool nails = s == 1 || s == 3 || s < 0 || s > 4;
   const bool tattoos = s != 0 && s != 1;
-  Show(Nails, nails);
+  SetShown(Nails, nails);
   EnableTatoos(tattoos);
   const bool default_tint = s >= 0 && s <= 3;
   if (engine::Material* material = handMaterial.Get(GetEngine().Materials()))
@@ -41,10 +34,10 @@ void HandManager::OnJewlleryChange() {
   const int s = ShopSystem::SelectedItemAt(kJewelleryTab);
   // 0 none, 1 lower bangle, 2 upper bangle, 3 both bangles, 4 rings, later items everything.
   const bool all = s < 0 || s > 4;
-  Show(lowerBangle, all || s == 1 || s == 3);
-  Show(UpperBangle, all || s == 2 || s == 3);
-  Show(ThumbRing, all || s == 4);
-  Show(MiddleRing, all || s == 4);
+  SetShown(lowerBangle, all || s == 1 || s == 3);
+  SetShown(UpperBangle, all || s == 2 || s == 3);
+  SetShown(ThumbRing, all || s == 4);
+  SetShown(MiddleRing, all || s == 4);
 }
 
 ShopSystem* HandManager::SubscribedTo() const { return (hand_id_ != 0 || jewellery_id_ != 0) ? shop_.Get() : nullptr; }

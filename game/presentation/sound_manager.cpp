@@ -1,9 +1,8 @@
-// The sound table lookups, the re-trigger guard and the level flow's sound hooks.
+// The sound table lookups, the re-trigger guard and the level flow's calls by name.
 #include "game/presentation/sound_manager.h"
 
 #include <string>
 
-#include "game/core/flow_hooks.h"
 #include "game/core/game_data.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -16,41 +15,31 @@ namespace {
 constexpr float kGuardSeconds = 0.1f;
 
 // The level flow names its sounds in text; unknown names are a content or code mistake.
-void ByName(std::string_view name, const std::function<void(SoundType)>& fn) {
-  if (const std::optional<SoundType> type = SoundTypeFromName(name)) {
-    fn(*type);
-    return;
-  }
-  engine::LogWarning("sound", "no sound type \"" + std::string(name) + "\"");
-}
-
-void InstallHooks() {
-  FlowHooks& hooks = Hooks();
-  hooks.play_sound = [](std::string_view sound, float volume) {
-    ByName(sound, [volume](SoundType type) {
-      if (SoundManager* m = SoundManager::Instance()) m->PlayOnShot(type, volume);
-    });
-  };
-  hooks.play_music = [](std::string_view sound, float volume) {
-    ByName(sound, [volume](SoundType type) {
-      if (SoundManager* m = SoundManager::Instance()) m->PlayBG(type, volume);
-    });
-  };
-  hooks.stop_music_if_playing = [] {
-    if (SoundManager* m = SoundManager::Instance()) m->StopBG();
-  };
-}
-
-void RemoveHooks() {
-  FlowHooks& hooks = Hooks();
-  hooks.play_sound = nullptr;
-  hooks.play_music = nullptr;
-  hooks.stop_music_if_playing = nullptr;
+std::optional<SoundType> ByName(std::string_view name) {
+  const std::optional<SoundType> type = SoundTypeFromName(name);
+  if (!type) engine::LogWarning("sound", "no sound type \"" + std::string(name) + "\"");
+  return type;
 }
 
 }  // namespace
 
 SoundManager* SoundManager::Instance() { return instance_.Get(); }
+
+void SoundManager::PlayNamed(std::string_view sound, float vol) {
+  SoundManager* m = Instance();
+  if (!m) return;
+  if (const std::optional<SoundType> type = ByName(sound)) m->PlayOnShot(*type, vol);
+}
+
+void SoundManager::PlayMusicNamed(std::string_view sound, float vol) {
+  SoundManager* m = Instance();
+  if (!m) return;
+  if (const std::optional<SoundType> type = ByName(sound)) m->PlayBG(*type, vol);
+}
+
+void SoundManager::StopMusic() {
+  if (SoundManager* m = Instance()) m->StopBG();
+}
 
 void SoundManager::Awake() {
   if (instance_ && instance_.Get() != this) {
@@ -59,7 +48,6 @@ void SoundManager::Awake() {
   }
   instance_ = this;
   GetEngine().DontDestroyOnLoad(Owner());
-  InstallHooks();
 }
 
 void SoundManager::OnDisable() {
@@ -70,7 +58,6 @@ void SoundManager::OnDisable() {
 void SoundManager::OnDestroy() {
   if (instance_.Get() != this) return;
   instance_ = nullptr;
-  RemoveHooks();
 }
 
 void SoundManager::PlayOnShot(SoundType type, float vol) {

@@ -1,8 +1,8 @@
 // SoundManager: one-shot sounds and the looping background track by SoundType. Each table row has
 // alternative clips (one picked at random) and a 0.1 s re-trigger guard, so a burst of identical
 // requests in one frame plays once per row; volume is the caller's factor times the stored sound
-// switch. A single instance kept across scene loads (a duplicate destroys itself) that serves the
-// level flow's sound hooks while registered. Relies on the engine's AudioSource. Main thread only.
+// switch. A single instance kept across scene loads (a duplicate destroys itself); the level flow
+// names its sounds in text (PlayNamed). Relies on the engine's AudioSource. Main thread only.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -67,6 +67,12 @@ class SoundManager final : public engine::Component {
   void PlayBG(SoundType type, float vol);
   // Stops the background track if it plays.
   void StopBG();
+
+  // The same on the instance, with the type by member name ("BG", "levelComplete", "Fail"), as the
+  // level flow calls them: nothing while there is no instance, and an unknown name is logged.
+  static void PlayNamed(std::string_view sound, float vol);
+  static void PlayMusicNamed(std::string_view sound, float vol);
+  static void StopMusic();
 
   // A routine for the caller to start: waits t seconds of scaled time, then calls Callback once.
   static engine::Routine Delay(std::function<void()> Callback, float t);

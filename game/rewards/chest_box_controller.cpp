@@ -2,6 +2,7 @@
 #include "game/rewards/chest_box_controller.h"
 
 #include "game/core/game_manager.h"
+#include "game/core/shown.h"
 #include "game/core/stored_value.h"
 #include "game/rewards/reward_cash.h"
 #include "monetization/analytics/analytics_manager.h"
@@ -18,14 +19,6 @@ const StoredInt kOpenedChest{"openedChest", 0};
 // Cash of the chests opened in the current round and not yet paid: kept in the store, so a round
 // cut short by a quit is paid at the next visit instead of lost with the room.
 const StoredInt kUnpaidRoundCash{"ChestRoundCash", 0};
-
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-template <class T>
-void SetShown(const engine::Ref<T>& c, bool shown) {
-  if (c) c->Owner().SetActive(shown);
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/core/shown.h"
 #include "game/core/stored_value.h"
 #include "game/rewards/reward_cash.h"
 #include "monetization/connectivity/mobile_toast.h"
@@ -18,10 +19,6 @@ const StoredInt kCollectedRewards{"CollectedRewards", 0};
 // A card's flag keys are its object's name and a suffix, so two cards of one name share them.
 StoredInt AvailableKey(const engine::Component& c) { return StoredInt(c.Owner().Name() + "_available", 0); }
 StoredInt CollectedKey(const engine::Component& c) { return StoredInt(c.Owner().Name() + "_collected", 0); }
-
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 }  // namespace
 

@@ -1,20 +1,13 @@
 // The timed gift box's opening and claims.
 #include "game/rewards/gift_open_obj.h"
 
+#include "game/core/shown.h"
 #include "game/rewards/reward_cash.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/tween.h"
 
 namespace game {
-namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
-}  // namespace
-
 void GiftOpenObj::OnEnable() {
   paid_ = false;
   SetShown(AfterTime_Items, false);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/core/game_manager.h"
+#include "game/core/shown.h"
 #include "game/core/stored_value.h"
 #include "game/rewards/reward_cash.h"
 #include "platform/engine/engine.h"
@@ -17,15 +18,6 @@ const StoredInt kHours{"Hours", 5};
 const StoredInt kMinutes{"Minutes", 0};
 const StoredInt kSeconds{"Seconds", 0};
 const StoredInt kGiftCollected{"GiftCollected", 0};
-
-void SetShown(engine::GameObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-template <class T>
-void SetShown(const engine::Ref<T>& c, bool shown) {
-  if (c) c->Owner().SetActive(shown);
-}
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) { SetShown(o.Get(), shown); }
 
 int RewardAmount() {
   const GameManager* gm = GameManager::Instance();

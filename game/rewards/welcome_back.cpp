@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/core/shown.h"
 #include "game/core/stored_value.h"
 #include "game/presentation/sound_manager.h"
 #include "game/rewards/reward_cash.h"
@@ -18,10 +19,6 @@ namespace {
 
 const StoredInt kWelcomeCounter{"WelcomeCounter", 1};
 const StoredInt kAddWelcomeGift{"AddWelcomeGift", 0};
-
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 }  // namespace
 

@@ -5,19 +5,19 @@
 #include <utility>
 
 #include "game/core/game_manager.h"
+#include "game/core/shown.h"
 #include "game/donuts/donut_properties.h"
 #include "game/presentation/particle_manager.h"
 #include "game/presentation/sound_manager.h"
 #include "game/presentation/vibration.h"
 #include "game/runner/cake_follow.h"
-#include "game/runner/donut_line_hooks.h"
 #include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"  // CurrentRunner
 #include "game/runner/smooth_damp.h"
+#include "game/track/donut_pickable.h"
 #include "monetization/pacing/ad_timer.h"
-#include "platform/engine/in_place_list.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/in_place_list.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/transform.h"
 
@@ -42,10 +42,6 @@ void Pulse(engine::Engine& e) { Vibration::Vibrate(e.GetRandom().Range(kPulseMin
 
 void PlaySound(SoundType type) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOnShot(type, 1);
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
 }
 
 using TypedOp = void (DonutProperties::*)(ObjectType, int);
@@ -419,7 +415,12 @@ void DonutReference::SetLineColliders(bool on) {
 }
 
 void DonutReference::SetPickupJoinable(DonutProperties& donut, bool joinable) {
-  if (const auto& hook = GetDonutLineHooks().set_pickup_joinable) hook(donut, joinable);
+  if (!donut.pickableCake) return;
+  auto* pickup = donut.pickableCake->GetComponent<DonutPickable>();
+  if (!pickup) return;
+  pickup->SetJoinable(joinable);
+  // A joinable pickup needs the donut it adds; content may have left it to the switch.
+  if (joinable && !pickup->playerProperty) pickup->playerProperty = &donut;
 }
 
 void DonutReference::KillThrow(DonutProperties& donut) {

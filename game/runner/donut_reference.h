@@ -4,7 +4,7 @@
 // is also where machines reach a donut: each entry forwards to the donut's own operation, the four
 // rewarded ones to every donut, optionally after a rewarded video through the ad countdown.
 // Relies on the donut model, the presentation managers, the level flow and tweens; the donut's own
-// pickup type is switched through donut_line_hooks.h. Limits: main thread only; the operations
+// pickup type is switched directly (DonutPickable::SetJoinable). Limits: main thread only; the operations
 // change AllObjsToFollow in place, so a caller that detaches donuts in a loop iterates a copy.
 #pragma once
 #include <cstdint>

@@ -1,15 +1,14 @@
 // Touch measurement per physics step and the press / release handling.
 #include "game/runner/fixed_touch_field.h"
 
-#include "game/core/flow_hooks.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 
 namespace game {
 
-bool FixedTouchField::Flag() { return TouchFieldFlag(); }
-void FixedTouchField::SetFlag(bool on) { SetTouchFieldFlag(on); }
+bool FixedTouchField::Flag() { return flag_; }
+void FixedTouchField::SetFlag(bool on) { flag_ = on; }
 
 glm::vec2 FixedTouchField::NormTouchDist() {
   engine::Engine* e = engine::Engine::Current();

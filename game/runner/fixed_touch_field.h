@@ -1,8 +1,8 @@
 // FixedTouchField: the screen-wide touch area that steers the runner. The UI event system hands it
 // pointer presses; every physics step it measures how far the pressing finger moved since the last
 // step (TouchDist, pixels) from the frame's raw pointer events. One finger at a time: while one
-// is down, other fingers are ignored (the game runs without multi-touch). The started flag lives
-// with the level flow (flow_hooks.h) and is reached here as Flag().
+// is down, other fingers are ignored (the game runs without multi-touch). The level flow reads
+// Pressed and keeps the started flag (Flag) here.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -44,6 +44,7 @@ class FixedTouchField final : public engine::Component, public engine::PointerHa
   void OnDrag(const engine::PointerEventData& data) override;
 
  private:
+  static inline bool flag_ = false;
   // Follows the pressing finger through this frame's raw events, which the engine applied before
   // the physics steps, so a step sees where the finger is now rather than a frame late.
   void TrackPointer();

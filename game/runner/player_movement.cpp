@@ -14,8 +14,8 @@
 #include "game/runner/extra_path.h"
 #include "game/runner/fixed_touch_field.h"
 #include "game/runner/rotation_blend.h"
-#include "game/runner/runner_hooks.h"
 #include "game/runner/smooth_damp.h"
+#include "platform/tween.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -182,7 +182,8 @@ engine::Routine PlayerMovement::MoveToPointRoutine(glm::vec3 desirePos) {
 }
 
 void PlayerMovement::Stop() {
-  if (GetRunnerHooks().stop_ending_player_move) GetRunnerHooks().stop_ending_player_move();
+  // The customer ending's move to its point is a tween of the scene's runner.
+  if (PlayerMovement* runner = CurrentRunner()) tween::KillTweensOf(runner->Xform());
   canForceStop = true;
 }
 
@@ -293,6 +294,13 @@ engine::GameObject& PlayerMovement::BodyObject() const { return rigidbody ? rigi
 
 void PlayerMovement::ZeroBodyVelocity() {
   if (rigidbody) rigidbody->velocity = glm::vec3(0);
+}
+
+PlayerMovement* CurrentRunner() {
+  if (GameManager* gm = GameManager::Instance(); gm && gm->Player)
+    if (auto* runner = gm->Player->GetComponentInChildren<PlayerMovement>(/*include_inactive=*/true)) return runner;
+  engine::Engine* e = engine::Engine::Current();
+  return e ? e->FindObjectOfType<PlayerMovement>(/*include_inactive=*/true) : nullptr;
 }
 
 }  // namespace game

@@ -2,8 +2,8 @@
 // the touch field's finger movement into a desired yaw and velocity; each frame moves by it, keeps
 // the local x on the road and manages speed. Slow-downs, the hurdle dip, extra paths and the
 // ending's move to a point are timed routines. Relies on the level flow (start, failure), the
-// presentation managers (effects), the donut line it pushes (PlayerRef) and runner_hooks.h for
-// the customer ending, which comes later.
+// presentation managers (effects) and the donut line it pushes (PlayerRef). CurrentRunner finds
+// the scene's runner for those that do not hold one.
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -112,5 +112,8 @@ class PlayerMovement final : public engine::Component {
   int falling_hash_ = 0;
   int jump_on_wall_hash_ = 0;
 };
+
+// The scene's runner: the level flow's Player when it carries one, else the first in the scene.
+PlayerMovement* CurrentRunner();
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include "game/runner/height_adjust.h"
 #include "game/runner/look_at_camera.h"
 #include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/registry.h"
@@ -100,8 +99,6 @@ void RegisterRunnerComponents(engine::ComponentRegistry& r) {
       .Field("TargetFar", &GoingCamFarView::TargetFar);
 
   r.Component<LookAtCamera>("LookAtCamera");
-
-  InstallRunnerFlowHooks();
 }
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "game/ending/customer_ending.h"
 #include "game/runner/donut_reference.h"
 #include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"  // CurrentRunner
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 

@@ -1,7 +1,6 @@
-// The shop types by their content names (the C++ member names), and its hooks.
+// The shop types by their content names (the C++ member names).
 #include "game/shop/register_shop.h"
 
-#include "game/donuts/donut_hooks.h"
 #include "game/shop/cake_selection_pop_up.h"
 #include "game/shop/shop_btn.h"
 #include "game/shop/shop_system.h"
@@ -10,13 +9,6 @@
 #include "platform/engine/registry.h"
 
 namespace game {
-
-void InstallShopHooks() {
-  GetDonutHooks().shop_change_event = []() -> engine::Event<>* {
-    ShopSystem* shop = ShopSystem::Instance();
-    return shop ? &shop->OnShopUpgrade : nullptr;
-  };
-}
 
 void RegisterShopComponents(engine::ComponentRegistry& r) {
   r.Enum<Category>("Category", {{"Hands", 0}, {"Jewellery", 1}, {"Donut", 2}});
@@ -41,7 +33,6 @@ void RegisterShopComponents(engine::ComponentRegistry& r) {
       .Method("OnCakeSetOne", &CakeSelectionPopUp::OnCakeSetOne)
       .Method("OnCakeSetTwo", &CakeSelectionPopUp::OnCakeSetTwo)
       .Method("Cross", &CakeSelectionPopUp::Cross);
-  InstallShopHooks();
 }
 
 }  // namespace game

@@ -4,20 +4,13 @@
 #include <algorithm>
 #include <string>
 
+#include "game/core/shown.h"
 #include "game/shop/shop_system.h"
 #include "game/shop/tabs_data.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 
 namespace game {
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
-
 StoredInt ShopOwnedKey(Category category, int index) {
   return StoredInt(CategoryName(category) + " " + std::to_string(index), 0);
 }
@@ -47,9 +40,9 @@ void ShopBtn::Setup(Tabs_Data& tab, int index) {
 }
 
 void ShopBtn::Refresh() {
-  Show(VideoBtn, state == BuyState::Video);
-  Show(coinsBtn, state == BuyState::Coins);
-  Show(SelectedBox, state == BuyState::Selected);
+  SetShown(VideoBtn, state == BuyState::Video);
+  SetShown(coinsBtn, state == BuyState::Coins);
+  SetShown(SelectedBox, state == BuyState::Selected);
   if (state == BuyState::Coins && Coins) Coins->text = std::to_string(Price);
 }
 

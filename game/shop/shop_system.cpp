@@ -31,6 +31,11 @@ ShopSystem* ShopSystem::Instance() {
   return nullptr;
 }
 
+ShopSystem::OnChange* ShopSystem::ChangeEvent() {
+  ShopSystem* shop = Instance();
+  return shop ? &shop->OnShopUpgrade : nullptr;
+}
+
 int ShopSystem::SelectedItemAt(int position) {
   if (ShopSystem* shop = Instance(); shop && position >= 0 && position < static_cast<int>(shop->Tabs.size()))
     return shop->Tabs[static_cast<size_t>(position)].SelectedItem();

@@ -35,6 +35,8 @@ class ShopSystem final : public engine::Component {
   // The first shop of the running scene (its object may be inactive); null when there is none.
   // A later shop that wakes while one exists removes itself.
   static ShopSystem* Instance();
+  // The instance's OnShopUpgrade, which the donuts and the cutter follow; null while there is no shop.
+  static OnChange* ChangeEvent();
 
   // The selected item of the tab at position in the instance's Tabs. With no shop, or no tab
   // there, the stored selection of the category with that number (0 when that is no category).

@@ -11,7 +11,6 @@
 #include "game/presentation/particle_manager.h"
 #include "game/presentation/sound_manager.h"
 #include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"  // CurrentRunner
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"

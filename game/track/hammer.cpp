@@ -1,17 +1,10 @@
 // The hammer's impact marks.
 #include "game/track/hammer.h"
 
+#include "game/core/shown.h"
 #include "platform/engine/game_object.h"
 
 namespace game {
-namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
-}  // namespace
-
 void Hammer::ShineAndCrack() {
   SetShown(shine, true);
   SetShown(crack, true);

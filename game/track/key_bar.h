@@ -1,7 +1,7 @@
 // KeyBar: the key slots of the in-game key bar. When made it lights one slot per stored key, at
-// most the three slots the bar has (more keys light the third again). Also serves the level
-// flow's key-bar icons (InstallTrackHooks). Relies on the level flow's stored key count (0 while
-// there is no level flow).
+// most the three slots the bar has (more keys light the third again); the level flow lights them
+// again when the count changes, and a flying key finds its slot here. Relies on the level flow's
+// stored key count (0 while there is no level flow).
 #pragma once
 #include <vector>
 

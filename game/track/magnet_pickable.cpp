@@ -2,7 +2,6 @@
 #include "game/track/magnet_pickable.h"
 
 #include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"  // CurrentRunner
 #include "game/track/magnet_controller.h"
 #include "monetization/pacing/ad_timer.h"
 #include "platform/engine/game_object.h"

@@ -1,14 +1,12 @@
-// The track's types and fields by their content names, and the hooks they serve.
+// The track's types and fields by their content names.
 #include "game/track/register_track.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "game/core/flow_hooks.h"
 #include "game/donuts/donut_properties.h"
 #include "game/donuts/machine_movement.h"  // complete types for the reference fields
-#include "game/runner/donut_line_hooks.h"
 #include "game/runner/extra_path.h"
 #include "game/track/button_trigger.h"
 #include "game/track/cash_pick.h"
@@ -21,7 +19,6 @@
 #include "game/track/key_bar.h"
 #include "game/track/magnet_controller.h"
 #include "game/track/magnet_pickable.h"
-#include "game/ui/ui_hooks.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/physics.h"
@@ -89,28 +86,6 @@ void RegisterTrackComponents(engine::ComponentRegistry& r) {
   r.Component<ButtonTrigger>("ButtonTrigger")
       .Field("type", &ButtonTrigger::type)
       .Field("canDestroy", &ButtonTrigger::canDestroy);
-
-  InstallTrackHooks();
-}
-
-void InstallTrackHooks() {
-  GetDonutLineHooks().set_pickup_joinable = [](DonutProperties& donut, bool joinable) {
-    if (!donut.pickableCake) return;
-    auto* pickup = donut.pickableCake->GetComponent<DonutPickable>();
-    if (!pickup) return;
-    pickup->SetJoinable(joinable);
-    // A joinable pickup needs the donut it adds; content may have left it to the switch.
-    if (joinable && !pickup->playerProperty) pickup->playerProperty = &donut;
-  };
-  GetUiHooks().key_bar_hide_after = [](engine::GameObject& key_bar, float seconds) {
-    if (auto* bar = key_bar.GetComponent<KeyBar>()) bar->HideWithDelay(seconds);
-  };
-  Hooks().key_bar_icons = [](engine::GameObject& key_bar) {
-    std::vector<engine::GameObject*> icons;
-    if (const auto* bar = key_bar.GetComponent<KeyBar>())
-      for (const auto& slot : bar->keys) icons.push_back(slot.Get());
-    return icons;
-  };
 }
 
 }  // namespace game

@@ -2,11 +2,9 @@
 #include "game/ui/move_to_wards.h"
 
 #include <algorithm>
-#include <vector>
 
-#include "game/core/flow_hooks.h"
 #include "game/core/game_manager.h"
-#include "game/ui/ui_hooks.h"
+#include "game/track/key_bar.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -28,11 +26,11 @@ engine::Routine MoveToWards::Fly() {
 
   initPos = Xform().Position();
   targetPos = initPos;
-  if (GameManager* now = GameManager::Instance(); now && bar && Hooks().key_bar_icons) {
-    const std::vector<engine::GameObject*> slots = Hooks().key_bar_icons(*bar);
-    const size_t slot = static_cast<size_t>(std::clamp(now->Keys(), 0, 2));
-    if (slot < slots.size() && slots[slot]) targetPos = slots[slot]->Xform().Position();
-  }
+  if (GameManager* now = GameManager::Instance(); now && bar)
+    if (const KeyBar* keys = bar->GetComponent<KeyBar>()) {
+      const size_t slot = static_cast<size_t>(std::clamp(now->Keys(), 0, 2));
+      if (slot < keys->keys.size() && keys->keys[slot]) targetPos = keys->keys[slot]->Xform().Position();
+    }
   float t = 0;
   while (t < duration) {
     t += GetEngine().GetTime().delta_time;
@@ -41,8 +39,7 @@ engine::Routine MoveToWards::Fly() {
   }
 
   if (GameManager* now = GameManager::Instance()) now->SetKeys(now->Keys() + 1);
-  if (engine::GameObject* b = bar.Get(); b && GetUiHooks().key_bar_hide_after)
-    GetUiHooks().key_bar_hide_after(*b, kBarHideSeconds);
+  if (KeyBar* keys = bar ? bar->GetComponent<KeyBar>() : nullptr) keys->HideWithDelay(kBarHideSeconds);
   Owner().SetActive(false);
 }
 

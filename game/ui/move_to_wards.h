@@ -1,8 +1,8 @@
 // MoveToWards: a collected key icon. When created it shows the level flow's key bar, waits 0.1 s,
 // flies in one second (linear) to the world position of the bar's slot numbered by the stored key
 // count (clamped to 0..2), then raises the key count by one, lets the bar hide itself a second
-// later (ui_hooks.h) and hides itself. Slots come from the level flow's key-bar hook; without
-// slots (or without a level flow) the icon stays where it is. Relies on GameManager.
+// later (KeyBar::HideWithDelay) and hides itself. Slots are the bar's KeyBar keys; without them
+// (or without a level flow) the icon stays where it is. Relies on GameManager and KeyBar.
 #pragma once
 #include <glm/glm.hpp>
 

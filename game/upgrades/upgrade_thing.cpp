@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/core/game_data.h"
+#include "game/core/shown.h"
 #include "game/upgrades/upgrading.h"
 #include "monetization/analytics/analytics_manager.h"
 #include "monetization/hub/ads_manager.h"
@@ -17,10 +18,6 @@ namespace {
 
 void Report(const std::string& name, const char* how) {
   monetization::AnalyticsManager::ReportCustomEvent(monetization::AnalyticsType::GameData, {"Upgrade", name, how});
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
 }
 
 }  // namespace
@@ -38,8 +35,8 @@ void UpgradeThing::UpdateUI() {
   const int32_t level = Level();
   const int32_t price = Price();
   const bool cash = level < 2 && GameData::Coins() >= price;
-  Show(coinsBtn, cash);
-  Show(VideoBtn, !cash);
+  SetShown(coinsBtn, cash);
+  SetShown(VideoBtn, !cash);
   if (lvl) lvl->text = "Lvl." + std::to_string(level);
   if (Coins) Coins->text = std::to_string(price);
 }

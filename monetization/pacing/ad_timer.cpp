@@ -4,7 +4,7 @@
 
 #include "monetization/core/ad_constants.h"
 #include "monetization/hub/ads_manager.h"
-#include "monetization/pacing/gameplay_pause.h"
+#include "monetization/pacing/gameplay.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui_graphic.h"
@@ -13,12 +13,12 @@ namespace monetization {
 namespace {
 
 void SetRunnerStopped(bool stopped) {
-  if (const GameplayPause& hooks = GameplayPauseHooks(); hooks.set_runner_stopped) hooks.set_runner_stopped(stopped);
+  if (Gameplay* game = CurrentGameplay()) game->HoldRunner(stopped);
 }
 
 bool LevelComplete() {
-  const GameplayPause& hooks = GameplayPauseHooks();
-  return hooks.level_complete && hooks.level_complete();
+  const Gameplay* game = CurrentGameplay();
+  return game && game->LevelComplete();
 }
 
 }  // namespace

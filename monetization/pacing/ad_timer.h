@@ -1,6 +1,6 @@
 // AdTimer: the short countdown the game puts in front of an interstitial or a rewarded video. It
 // shows a panel whose image fills over 1 s of scaled game time, holds the runner meanwhile (through
-// gameplay_pause.h), and at fill 0.7 hides the panel, releases the runner unless the level is
+// monetization::Gameplay), and at fill 0.7 hides the panel, releases the runner unless the level is
 // complete, and asks the hub for the ad. The first AdTimer is the instance and survives scene loads.
 // Limits: one countdown at a time; a request while one runs is dropped. Main thread only.
 #pragma once

@@ -1,7 +1,9 @@
 // A small game scene for the game-core tests, written into a scratch content folder and loaded by
-// the real content loader into a real engine: a GameManager with its screens, a touch-field
-// holder, a key bar, a sky and a catalogue of levels whose tracks are one-cube templates. Tests
-// adjust the scene document before Load(). Analytics are read back from the in-memory event log.
+// the real content loader into a real engine: a GameManager with its screens, the touch field, a
+// key bar, a sky and a catalogue of levels whose tracks are one-cube templates. Tests adjust the
+// scene document before Load(), and add the parts the level flow calls when they watch those
+// calls (a moving runner, the sound manager, the rating pop-up; after Load, the ads). Analytics are
+// read back from the in-memory event log.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,13 +13,15 @@
 #include <vector>
 
 #include "game/core/device_clock.h"
-#include "game/core/flow_hooks.h"
 #include "game/core/game_manager.h"
 #include "game/core/register_core.h"
 #include "game/register.h"
+#include "game/runner/player_movement.h"
+#include "monetization/core/method_invoker.h"
 #include "monetization/register.h"
 #include "platform/register.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
@@ -30,6 +34,7 @@
 #include "support/scene_lookup.h"
 #include "support/temp_dir.h"
 #include "support/game_registry.h"
+#include "tests/monetization/hub/hub_test_support.h"
 
 namespace game::core_test {
 
@@ -62,12 +67,20 @@ inline json GameScene(int levels, const std::vector<int>& difficulties = {}) {
   auto screen = [](const char* name, bool active) {
     return json{{"name", name}, {"active", active}, {"components", json::array({{{"type", "RectTransform"}}})}};
   };
+  // The touch field is a canvas of its own, so that the event system hands it the finger.
+  json touch = screen("Touch", true);
+  touch["components"] = json::array({{{"type", "Canvas"}},
+                                     {{"type", "RectTransform"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}},
+                                     {{"type", "Image"}, {"color", {1, 1, 1, 0}}},
+                                     {{"type", "FixedTouchField"}}});
   json ui_children = json::array({screen("Menu", true), screen("Play", false), screen("Complete", false),
-                                  screen("Fail", false), screen("Touch", true), screen("Upgrade", false),
+                                  screen("Fail", false), touch, screen("Upgrade", false),
                                   screen("Shop", false), screen("Gift", false), screen("Ending", false)});
   ui_children[2]["components"].push_back({{"type", "LevelComplete"}});
-  ui_children.push_back({{"name", "Keys"},
-                         {"children", json::array({{{"name", "K0"}}, {{"name", "K1"}}, {{"name", "K2"}}})}});
+  ui_children.push_back(
+      {{"name", "Keys"},
+       {"components", json::array({{{"type", "KeyBar"}, {"keys", {Ref("UI/Keys/K0"), Ref("UI/Keys/K1"), Ref("UI/Keys/K2")}}}})},
+       {"children", json::array({{{"name", "K0"}}, {{"name", "K1"}}, {{"name", "K2"}}})}});
   ui_children.push_back({{"name", "Quit"}, {"active", false}, {"components", json::array({{{"type", "ExitScreen"}}})}});
   json sky_gradients = json::array({{{"colors", {{1, 0, 0, 0}, {1, 0, 0, 1}}}}, {{"colors", {{0, 0, 1, 0}, {0, 1, 0, 1}}}}});
   return {{"objects",
@@ -97,21 +110,19 @@ inline json GameScene(int levels, const std::vector<int>& difficulties = {}) {
                 {{"name", "Runner"}, {"components", json::array({{{"type", "Animator"}}})}},
                 {{"name", "Gate"}, {"position", {4, 0, 8}}},
                 {{"name", "Sky"},
-                 {"components", json::array({{{"type", "MultiEnv"}, {"SkyMat", "materials/sky"}, {"skys", sky_gradients}}})}}})}};
+                 {"components", json::array({{{"type", "MultiEnv"}, {"SkyMat", "materials/sky"}, {"skys", sky_gradients}}})}},
+                {{"name", "EventSystem"}, {"components", json::array({{{"type", "EventSystem"}}})}}})}};
 }
 
 class CoreSceneTest : public ::testing::Test {
  protected:
   CoreSceneTest() {
-    // Filling the registry installs the game's hooks (runner, ads); fill it first, so that every
-    // test starts from unset hooks and the ones it sets are not replaced when it loads.
     TestRegistry();
-    ResetHooks();
     sim::EventLog::Instance().ClearMemory();
     scene = GameScene(5);
   }
   ~CoreSceneTest() override {
-    ResetHooks();
+    if (ads_.hub) monetization::MethodInvoker::Clear();  // the hub's delayed actions end with it
     SetDeviceClockForTesting(std::nullopt);
   }
 
@@ -133,6 +144,61 @@ class CoreSceneTest : public ::testing::Test {
     engine.SetContentSource(&*loader_);
     ASSERT_TRUE(engine.LoadSceneNow(0, &error)) << error;
   }
+  // ---- The parts the level flow calls (before Load) ----
+  json& SceneObject(const std::string& name) {
+    for (json& o : scene["objects"])
+      if (o.value("name", "") == name) return o;
+    ADD_FAILURE() << "no scene object " << name;
+    return scene["objects"][0];
+  }
+  // The runner moves: PlayerMovement on the Runner object.
+  void WithRunner() {
+    json& components = SceneObject("Runner")["components"];
+    components.push_back({{"type", "Rigidbody"}, {"is_kinematic", true}, {"use_gravity", false}});
+    components.push_back({{"type", "PlayerMovement"},
+                          {"ForwordSpeed", 5},
+                          {"RampWidth", 2},
+                          {"rigidbody", {{"ref", "Runner"}, {"component", "Rigidbody"}}},
+                          {"anim", {{"ref", "Runner"}, {"component", "Animator"}}}});
+  }
+  PlayerMovement& Runner() { return *Object("Runner").GetComponent<PlayerMovement>(); }
+  // The sound manager with one clip for each sound the flow names: "done" (levelComplete), "fail"
+  // (Fail) and "music" (BG).
+  void WithSound() {
+    dir_.Write("audio/clips.json",
+               R"({"clips": {"done": {"length": 0.5}, "fail": {"length": 0.5}, "music": {"length": 4}}})");
+    auto source = [](const char* name) {
+      return json{{"name", name}, {"components", json::array({{{"type", "AudioSource"}, {"play_on_awake", false}}})}};
+    };
+    auto row = [](const char* type, const char* clip) { return json{{"Type", type}, {"clip", {clip}}}; };
+    scene["objects"].push_back(
+        {{"name", "Sound"},
+         {"children", json::array({source("OneShot"), source("Music")})},
+         {"components", json::array({{{"type", "SoundManager"},
+                                      {"OneShotSound", Ref("Sound/OneShot")},
+                                      {"BgSound", Ref("Sound/Music")},
+                                      {"soundData", json::array({row("levelComplete", "done"), row("Fail", "fail"),
+                                                                 row("BG", "music")})}}})}});
+    engine::AudioLog::Global().Clear();
+  }
+  // The (clip, volume) of every sound of one kind played since WithSound.
+  static std::vector<std::pair<std::string, float>> Played(engine::AudioEventKind kind) {
+    std::vector<std::pair<std::string, float>> out;
+    for (const engine::AudioEvent& e : engine::AudioLog::Global().Events())
+      if (e.kind == kind) out.emplace_back(std::string(e.clip), e.volume);
+    return out;
+  }
+  // The rating pop-up, hidden until the flow asks for it.
+  void WithRating() {
+    scene["objects"].push_back({{"name", "Rating"},
+                                {"children", json::array({{{"name", "Popup"}, {"active", false}}})},
+                                {"components", json::array({{{"type", "FakeRating"}, {"Popup", Ref("Rating/Popup")}}})}});
+  }
+
+  // After Load: the ads (the hub, a stand-in network and the countdown).
+  void WithAds() { ads_ = monetization::test::SceneAds::Add(engine); }
+  std::string ShownInterstitial() { return ads_.ShownInterstitial(engine, kFrame); }
+
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);
   }
@@ -166,6 +232,7 @@ class CoreSceneTest : public ::testing::Test {
   std::optional<engine::ContentLoader> loader_;
   json scene;
   engine::Engine engine;
+  monetization::test::SceneAds ads_;
 };
 
 }  // namespace game::core_test

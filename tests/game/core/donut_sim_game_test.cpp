@@ -136,12 +136,10 @@ TEST_F(GameInDonutSim, ADamagedTrackEndsTheRunWithExitOneAndNamesIt) {
 class ShippedGameScene : public ::testing::Test {
  protected:
   ShippedGameScene() : loader_(std::filesystem::path(DONUT_SOURCE_DIR) / "content", TestRegistry()) {
-    ResetHooks();
     std::string error;
     EXPECT_TRUE(loader_.Open(&error)) << error;
     engine.SetContentSource(&loader_);
   }
-  ~ShippedGameScene() override { ResetHooks(); }
 
   engine::ContentLoader loader_;
   engine::Engine engine;

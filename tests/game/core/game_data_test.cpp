@@ -10,10 +10,10 @@
 
 #include "game/core/device_clock.h"
 #include "game/core/exit_record.h"
-#include "game/core/flow_hooks.h"
 #include "game/core/game_data.h"
 #include "game/core/level_id_text.h"
 #include "game/economy/ui_update.h"
+#include "monetization/hub/ads_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
@@ -24,9 +24,7 @@ namespace {
 
 class GameDataTest : public ::testing::Test {
  protected:
-  GameDataTest() { ResetHooks(); }
   ~GameDataTest() override {
-    ResetHooks();
     SetDeviceClockForTesting(std::nullopt);
   }
   engine::Prefs& Prefs() { return engine.GetPrefs(); }
@@ -98,17 +96,22 @@ TEST_F(GameDataTest, NegativeCashIsStoredAsZeroAndTheCountersAreToldTheStoredVal
 }
 
 TEST_F(GameDataTest, RemoteDifficultyIsCopiedOnceAndNeverReplaced) {
-  std::optional<std::string> remote;
-  Hooks().remote_level_difficulty = [&] { return remote; };
+  // The hub's settings record, dropped when the hub goes with this test's engine.
+  engine.CreateObject("AdsManager").AddComponent<monetization::AdsManager>();
+  auto remote = [](const char* difficulty) {
+    monetization::AdsRemoteSettings settings;
+    settings.LvlDif = difficulty;
+    monetization::AdsManager::SetRemoteSettings(settings);
+  };
 
-  GameData::CheckRemoteValues();  // no record yet: stays empty, so the next load tries again
+  GameData::CheckRemoteValues();  // the default record has none: stays empty, so the next load tries again
   EXPECT_EQ(GameData::LevelDificulty(), "");
 
-  remote = "7345";
+  remote("7345");
   GameData::CheckRemoteValues();
   EXPECT_EQ(GameData::LevelDificulty(), "7345");
 
-  remote = "0000";
+  remote("0000");
   GameData::CheckRemoteValues();
   EXPECT_EQ(GameData::LevelDificulty(), "7345");
 }

@@ -107,20 +107,6 @@ TEST_F(LevelCatalogue, TheRoadTakesTheLevelsTextureAndEdgeColour) {
   EXPECT_EQ(edge->MainColor(), glm::vec4(0.2f, 0.2f, 0.3f, 1));
 }
 
-TEST_F(LevelCatalogue, TheRolledLookIsAskedForOnceByRolledLevelsOnly) {
-  int rolled = 0;
-  Hooks().set_dough_to_roll = [&] { ++rolled; };
-  scene["objects"][1]["children"][1]["components"][0]["isRolled"] = true;
-  Load();
-  EXPECT_EQ(rolled, 0) << "level 0 is not rolled";
-  Level(0).Owner().SetActive(false);
-  Level(1).Spawn();
-  EXPECT_EQ(rolled, 1);
-  Level(1).Owner().SetActive(false);
-  Level(1).Owner().SetActive(true);
-  EXPECT_EQ(rolled, 1) << "only when first enabled";
-}
-
 TEST_F(LevelCatalogue, TheStartMarkerIsAGreySphereAtTheStartPosition) {
   Load();
   const GizmoOutline marker = Level(3).StartOutline();

@@ -26,10 +26,9 @@ namespace {
 using LevelFlow = CoreSceneTest;
 
 TEST_F(LevelFlow, FirstLaunchShowsTheMenuAndWaitsForTheFirstTouch) {
-  int start_moves = 0, banners = 0;
-  Hooks().runner_start_move = [&] { ++start_moves; };
-  Hooks().show_banner = [&] { ++banners; };
+  WithRunner();
   Load();
+  WithAds();
   Frames(30);
   EXPECT_TRUE(Active("UI/Menu"));
   EXPECT_FALSE(Active("UI/Play"));
@@ -38,19 +37,19 @@ TEST_F(LevelFlow, FirstLaunchShowsTheMenuAndWaitsForTheFirstTouch) {
   EXPECT_TRUE(Level(0).Owner().ActiveSelf());
   EXPECT_EQ(Events("Extras"), std::vector<std::string>{R"({"ABTest":"LocalDefault"})"});
   EXPECT_TRUE(Events("GameData").empty());
-  EXPECT_EQ(start_moves, 0);
+  EXPECT_TRUE(Runner().TempStop) << "the set-up holds the runner";
 
   Touch();
   EXPECT_EQ(Events("GameData"), std::vector<std::string>{R"({"LVL_1":"Start"})"});
   EXPECT_FALSE(Active("UI/Menu"));
   EXPECT_TRUE(Active("UI/Play"));
-  EXPECT_EQ(start_moves, 1);
-  EXPECT_EQ(banners, 1);
+  EXPECT_FALSE(Runner().TempStop) << "the first touch starts the runner";
+  EXPECT_EQ(ads_.network->Count("ShowBanner"), 1);
   EXPECT_FLOAT_EQ(Object("UI/Gift").Xform().LocalPosition().x, 140.0f);
 
   Touch();  // only the first touch of a level starts it
   EXPECT_EQ(Events("GameData").size(), 1u);
-  EXPECT_EQ(start_moves, 1);
+  EXPECT_EQ(ads_.network->Count("ShowBanner"), 1);
 }
 
 TEST_F(LevelFlow, TheTouchFieldIsOnOnlyWhileTheMenuOrTheRunIsShown) {
@@ -67,12 +66,8 @@ TEST_F(LevelFlow, TheTouchFieldIsOnOnlyWhileTheMenuOrTheRunIsShown) {
 }
 
 TEST_F(LevelFlow, CompletingTheFirstLevelAdvancesTheCountersAndTheNextLoadShowsMore) {
-  int ratings = 0;
-  std::vector<std::pair<std::string, float>> sounds;
-  int music_stops = 0;
-  Hooks().show_rating_panel = [&] { ++ratings; };
-  Hooks().play_sound = [&](std::string_view s, float v) { sounds.emplace_back(std::string(s), v); };
-  Hooks().stop_music_if_playing = [&] { ++music_stops; };
+  WithSound();
+  WithRating();
   Load();
   Frames(2);
   EXPECT_FALSE(Active("UI/Upgrade"));
@@ -85,10 +80,10 @@ TEST_F(LevelFlow, CompletingTheFirstLevelAdvancesTheCountersAndTheNextLoadShowsM
   EXPECT_TRUE(Active("UI/Complete"));
   EXPECT_FALSE(Active("UI/Play"));
   EXPECT_EQ(Events("GameData").back(), R"({"LVL_1":"Complete"})");
-  EXPECT_EQ(sounds, (std::vector<std::pair<std::string, float>>{{"levelComplete", 0.7f}}));
+  EXPECT_EQ(Played(engine::AudioEventKind::OneShot), (std::vector<std::pair<std::string, float>>{{"done", 0.7f}}));
   EXPECT_TRUE(GameManager::OneLevelPlayed());
-  EXPECT_EQ(music_stops, 1);
-  EXPECT_EQ(ratings, 0);
+  EXPECT_FALSE(Object("Sound/Music").GetComponent<engine::AudioSource>()->IsPlaying()) << "the result screen stops the music";
+  EXPECT_FALSE(Active("Rating/Popup"));
 
   engine.LoadScene(0);  // what the result screen does after paying out
   Frames(2);
@@ -96,7 +91,7 @@ TEST_F(LevelFlow, CompletingTheFirstLevelAdvancesTheCountersAndTheNextLoadShowsM
   EXPECT_FALSE(Level(0).Owner().ActiveSelf());
   EXPECT_TRUE(Active("UI/Upgrade"));
   EXPECT_TRUE(Active("UI/Gift"));
-  EXPECT_EQ(ratings, 1);
+  EXPECT_TRUE(Active("Rating/Popup")) << "the rating pop-up comes after the first completed level";
   Touch();
   EXPECT_EQ(Events("GameData").back(), R"({"LVL_2":"Start"})");
 }
@@ -204,7 +199,10 @@ TEST_F(LevelFlow, ARemoteDifficultyStringArrivingOnALaterLoadIsAppliedFromThen) 
   scene = GameScene(3, {9, 9, 9});
   Load();
   EXPECT_EQ(Level(1).difficulty, 9);
-  Hooks().remote_level_difficulty = [] { return std::optional<std::string>("123"); };
+  WithAds();  // the hub's settings record, dropped when the hub goes with this test's engine
+  monetization::AdsRemoteSettings remote;
+  remote.LvlDif = "123";
+  monetization::AdsManager::SetRemoteSettings(remote);
   engine.LoadScene(0);
   Frames(1);
   EXPECT_EQ(Prefs().GetString("LvlDif"), "123");
@@ -237,10 +235,8 @@ TEST_F(LevelFlow, AStoredPerLevelOverrideReplacesTheDividedDifficulty) {
 }
 
 TEST_F(LevelFlow, FailuresCountUpPerLevelIndexAndReportTheirReason) {
-  std::vector<std::pair<std::string, float>> sounds;
-  int stops = 0;
-  Hooks().play_sound = [&](std::string_view s, float v) { sounds.emplace_back(std::string(s), v); };
-  Hooks().runner_stop_on_fail = [&] { ++stops; };
+  WithRunner();
+  WithSound();
   Prefs().SetInt("LevelNo", 3);
   Prefs().SetInt("VisibleLevelId", 3);
   Load();
@@ -249,9 +245,9 @@ TEST_F(LevelFlow, FailuresCountUpPerLevelIndexAndReportTheirReason) {
   EXPECT_EQ(Prefs().GetInt("FailCount3"), 2);
   EXPECT_TRUE(Active("UI/Fail"));
   EXPECT_FALSE(Active("UI/Play"));
-  EXPECT_EQ(stops, 1);
+  EXPECT_TRUE(Runner().TempStop) << "a failure stops the runner";
   EXPECT_EQ(Events("GameData").back(), R"({"LVL_4":{"Fail":"Hurdle"}})");
-  EXPECT_EQ(sounds.back(), (std::pair<std::string, float>{"Fail", 1.0f}));
+  EXPECT_EQ(Played(engine::AudioEventKind::OneShot).back(), (std::pair<std::string, float>{"fail", 1.0f}));
 
   Manager().LvlFail("RampFall");
   EXPECT_EQ(Prefs().GetInt("FailCount3"), 3);
@@ -260,11 +256,11 @@ TEST_F(LevelFlow, FailuresCountUpPerLevelIndexAndReportTheirReason) {
 }
 
 TEST_F(LevelFlow, ReviveContinuesInsideTheSameLoad) {
-  int revives = 0;
-  Hooks().runner_reset_again = [&] { ++revives; };
+  WithRunner();
   Load();
   Touch();
   Manager().LvlFail("Hurdle");
+  const glm::vec3 failed_at = Runner().Xform().Position();
   const uint64_t before = Manager().InstanceId();
   Manager().Revive();
   Frames(2);
@@ -272,13 +268,13 @@ TEST_F(LevelFlow, ReviveContinuesInsideTheSameLoad) {
   EXPECT_TRUE(Active("UI/Play"));
   EXPECT_FALSE(Active("UI/Fail"));
   EXPECT_FALSE(Active("UI/Complete"));
-  EXPECT_EQ(revives, 1);
+  EXPECT_FALSE(Runner().TempStop) << "the revived runner runs again";
+  EXPECT_LT(Runner().Xform().Position().z, failed_at.z - 15) << "from twenty units back";
 }
 
 TEST_F(LevelFlow, AFailureAtTheFinishRestartsByItselfAfterTwoSeconds) {
-  std::vector<std::string> placements;
-  Hooks().show_interstitial = [&](std::string_view p) { placements.emplace_back(p); };
   Load();
+  WithAds();
   Touch();
   const uint64_t before = Manager().InstanceId();
   Manager().LvlFailOnEnd("BeforeAnim");
@@ -288,28 +284,29 @@ TEST_F(LevelFlow, AFailureAtTheFinishRestartsByItselfAfterTwoSeconds) {
   EXPECT_EQ(Events("GameData").back(), R"({"LVL_1":{"Fail":"BeforeAnim"}})");
   Frames(110);
   EXPECT_EQ(Manager().InstanceId(), before);
-  EXPECT_TRUE(placements.empty());
+  EXPECT_FALSE(ads_.timer->CountingDown());
   Frames(12);
-  EXPECT_EQ(placements, std::vector<std::string>{"Fail_Restart"});
+  EXPECT_TRUE(ads_.timer->CountingDown()) << "the restart's interstitial";
   EXPECT_EQ(Events("GameData").back(), R"({"LVL_1":"Restart"})");
   EXPECT_NE(Manager().InstanceId(), before) << "the scene was reloaded";
   EXPECT_TRUE(Active("UI/Menu"));
+  EXPECT_EQ(ShownInterstitial(), "Fail_Restart");
 }
 
 TEST_F(LevelFlow, RestartShowsAnInterstitialReportsAndReloads) {
-  std::vector<std::string> placements;
-  Hooks().show_interstitial = [&](std::string_view p) { placements.emplace_back(p); };
   Prefs().SetInt("VisibleLevelId", 6);
   Load();
+  WithAds();
   Touch();
   const uint64_t before = Manager().InstanceId();
   Manager().RestartGame();
   Frames(1);
-  EXPECT_EQ(placements, std::vector<std::string>{"InGame_Restart"});
+  EXPECT_TRUE(ads_.timer->CountingDown()) << "the restart's interstitial";
   EXPECT_EQ(Events("GameData").back(), R"({"LVL_7":"InGame_Restart"})");
   EXPECT_NE(Manager().InstanceId(), before);
   EXPECT_TRUE(Active("UI/Menu"));
   EXPECT_EQ(GameData::VisibleLevelId(), 6);
+  EXPECT_EQ(ShownInterstitial(), "InGame_Restart");
 }
 
 TEST_F(LevelFlow, TheBackKeyQuitsAtOnceAndTheExitRecordIsStored) {
@@ -333,11 +330,6 @@ TEST_F(LevelFlow, TheBackKeyQuitsAtOnceAndTheExitRecordIsStored) {
 }
 
 TEST_F(LevelFlow, KeysLightAtMostTheThreeIconsOfTheBar) {
-  Hooks().key_bar_icons = [](engine::GameObject& bar) {
-    std::vector<engine::GameObject*> icons;
-    for (engine::Transform* t : bar.Xform().Children()) icons.push_back(&t->Owner());
-    return icons;
-  };
   Load();
   struct Case {
     int keys;
@@ -560,13 +552,12 @@ TEST_F(LevelFlow, InstanceFollowsTheSceneAcrossReloads) {
 }
 
 TEST_F(LevelFlow, TheFrameRateTargetFollowsTheScreenAndMusicStartsOnce) {
-  std::vector<std::pair<std::string, float>> music;
-  Hooks().play_music = [&](std::string_view s, float v) { music.emplace_back(std::string(s), v); };
+  WithSound();
   engine.GetScreen().refresh_rate = 90;
   Load();
   Frames(3);
   EXPECT_EQ(engine.GetDevice().target_frame_rate, 90);
-  EXPECT_EQ(music, (std::vector<std::pair<std::string, float>>{{"BG", 0.25f}}));
+  EXPECT_EQ(Played(engine::AudioEventKind::Play), (std::vector<std::pair<std::string, float>>{{"music", 0.25f}}));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The remote difficulty text end to end: a hub that survives scene loads starts Firebase, the game
 // scene is loaded before the fetch has landed and again after it, and only the later load copies the
 // fetched LvlDif into the stored settings and the catalogue; once stored it no longer changes.
-#include "game/core/ad_hooks.h"
 #include "monetization/core/method_invoker.h"
 #include "monetization/core/thread_dispatcher.h"
 #include "monetization/hub/ads_manager.h"
@@ -20,7 +19,6 @@ class RemoteDifficulty : public CoreSceneTest {
   RemoteDifficulty() {
     Fresh();
     monetization::InstallRemoteHooks();
-    InstallAdHooks();
     sim::SetRemoteTiming(sim::RemoteTiming{0, 0, 0, 0, 0});
     monetization::AdsRemoteSettings fetched;
     fetched.LvlDif = "31204";

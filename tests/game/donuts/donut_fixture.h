@@ -1,7 +1,7 @@
 // Donuts built from the shipped donut template (content/templates/donuts/donut.json) by the real
 // content loader into a real engine, with helpers to reach a design's layers by name and to show
-// exactly a chosen set of layer variants. The shop is not built here: its change event is a plain
-// event handed to the donuts through their hook, and its selection is the stored key it keeps.
+// exactly a chosen set of layer variants. The shop is not built here: tests that follow it add a
+// ShopSystem to the scene, and its selection is the stored key it keeps.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game/core/register_core.h"
-#include "game/donuts/donut_hooks.h"
 #include "game/donuts/donut_properties.h"
 #include "game/donuts/register_donuts.h"
 #include "game/track/register_track.h"
@@ -74,12 +73,10 @@ inline engine::ComponentRegistry& DonutRegistry() {
 class DonutModelTest : public ::testing::Test {
  protected:
   DonutModelTest() : loader_(std::filesystem::path(DONUT_SOURCE_DIR) / "content", DonutRegistry()) {
-    ResetDonutHooks();
     std::string error;
     EXPECT_TRUE(loader_.Open(&error)) << error;
     engine.SetContentSource(&loader_);
   }
-  ~DonutModelTest() override { ResetDonutHooks(); }
 
   DonutProperties& Spawn() {
     engine::GameObject* o = engine.Instantiate("templates/donuts/donut");

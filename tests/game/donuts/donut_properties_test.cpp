@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "donut_fixture.h"
+#include "game/shop/shop_system.h"
 #include "platform/engine/render.h"
 
 namespace game::donut_test {
@@ -152,9 +153,8 @@ TEST_F(DonutModelTest, StartTakesTheProgressFlagsFromTheLayersShown) {
 
 class DonutShopSelection : public DonutModelTest {
  protected:
-  DonutShopSelection() {
-    GetDonutHooks().shop_change_event = [this] { return &shop_; };
-  }
+  // A shop in the scene: the donuts follow its change event.
+  DonutShopSelection() : shop_(engine.CreateObject("Shop").AddComponent<ShopSystem>().OnShopUpgrade) {}
   // The shop stores the donut tab's selection and raises its change event.
   void Select(int item) {
     engine.GetPrefs().SetInt("DonutSlected", item);
@@ -168,7 +168,7 @@ class DonutShopSelection : public DonutModelTest {
     EXPECT_TRUE(d.isRolled);
   }
 
-  engine::Event<> shop_;
+  ShopSystem::OnChange& shop_;
 };
 
 TEST_F(DonutShopSelection, AtStartEveryDonutTakesTheStoredDesignsRolledDough) {

@@ -16,15 +16,12 @@
 #include <vector>
 
 #include "donut_fixture.h"
-#include "game/core/flow_hooks.h"
-#include "game/donuts/donut_hooks.h"
 #include "game/donuts/donut_properties.h"
 #include "game/economy/cash_anim.h"
 #include "game/presentation/particle_manager.h"
 #include "game/presentation/sound_manager.h"
 #include "game/register.h"
 #include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"
 #include "monetization/register.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/camera.h"
@@ -54,8 +51,6 @@ inline engine::ComponentRegistry& MachineRegistry() { return testing_support::Ga
 
 // Process-wide state of the parts involved, back to a fresh start.
 inline void ResetMachineSharedState() {
-  ResetHooks();
-  ResetDonutHooks();
   engine::AudioLog::Global().Clear();
   engine::AudioClips::Global().Clear();
 }
@@ -84,7 +79,7 @@ struct Observed {
 class MachineScene : public ::testing::Test {
  protected:
   MachineScene() {
-    MachineRegistry();  // filling it installs hooks: fill first, then start from unset ones
+    MachineRegistry();
     ResetMachineSharedState();
     loader_.emplace(std::filesystem::path(DONUT_SOURCE_DIR) / "content", MachineRegistry());
     std::string error;

@@ -13,6 +13,7 @@
 #include "game/donuts/machine_activator.h"
 #include "game/donuts/machine_movement.h"
 #include "game/donuts/punching_shapes.h"
+#include "game/shop/shop_system.h"
 #include "machine_scene.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/random.h"
@@ -333,7 +334,8 @@ TEST_F(MachineSlots, TheShippedMachinesChooseWhenTheyAreMadeByTheLevelsDifficult
 
 class CutterShapes : public MachineScene {
  protected:
-  CutterShapes() { GetDonutHooks().shop_change_event = [this] { return shop_open_ ? &shop_ : nullptr; }; }
+  // A shop in the scene: the cutter follows its change event.
+  CutterShapes() : shop_(engine.CreateObject("Shop").AddComponent<ShopSystem>().OnShopUpgrade) {}
   PunchingShapes& Cutter() {
     engine::GameObject* slot = engine.Instantiate("templates/machines/cutter");
     EXPECT_NE(slot, nullptr);
@@ -354,8 +356,7 @@ class CutterShapes : public MachineScene {
     return out;
   }
 
-  engine::Event<> shop_;
-  bool shop_open_ = true;
+  ShopSystem::OnChange& shop_;
 };
 
 TEST_F(CutterShapes, TheSelectedDesignsHeadAndSignShowFromTheStartAndFollowTheShop) {
@@ -386,13 +387,16 @@ TEST_F(CutterShapes, AHiddenCutterStopsListeningAndAnUnknownSelectionAtStartShow
   EXPECT_TRUE(ShownParts(p).empty());
 }
 
-TEST_F(CutterShapes, WithoutAShopTheCutterKeepsTheStoredSelection) {
-  shop_open_ = false;
-  Select(1, false);
-  PunchingShapes& p = Cutter();
+TEST_F(MachineScene, WithoutAShopTheCutterKeepsTheStoredSelection) {
+  engine.GetPrefs().SetInt("DonutSlected", 1);
+  engine::GameObject* slot = engine.Instantiate("templates/machines/cutter");
+  ASSERT_NE(slot, nullptr);
+  engine::GameObject* machine = slot->GetComponent<MachineActivator>()->GoodVariant.Get();
+  machine->SetActive(true);
+  const PunchingShapes& p = *machine->GetComponent<PunchingShapes>();
   Frames(1);
-  EXPECT_EQ(ShownParts(p), (std::set<std::string>{"Star", "StarLogo"}));
-  EXPECT_EQ(shop_.Count(), 0u);
+  EXPECT_TRUE(p.Star->ActiveSelf() && p.StarLogo->ActiveSelf());
+  EXPECT_FALSE(p.Circle->ActiveSelf() || p.Heart->ActiveSelf() || p.CircleLogo->ActiveSelf() || p.heartlogo->ActiveSelf());
 }
 
 // ---- The shipped machines ----------------------------------------------------------------------

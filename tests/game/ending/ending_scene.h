@@ -20,6 +20,7 @@
 #include "platform/engine/ui_graphic.h"
 #include "platform/engine/ui_text.h"
 #include "tests/game/runner/line_scene.h"
+#include "tests/monetization/hub/hub_test_support.h"
 
 namespace game::ending_test {
 
@@ -94,8 +95,7 @@ class EndingSceneTest : public runner_test::LineSceneTest {
     std::filesystem::create_directories(dir_.Path() / "templates");
     std::filesystem::create_directory_symlink(content / "templates/ending", dir_.Path() / "templates/ending");
     LoadLine();
-    // Recorded after the ad wiring, which set the hook for the hub.
-    Hooks().show_interstitial = [this](std::string_view placement) { interstitials.emplace_back(placement); };
+    ads_ = monetization::test::SceneAds::Add(engine);  // the finish asks the countdown for its interstitial
     gm_ = engine.Find("Game")->GetComponent<GameManager>();
     ASSERT_NE(gm_, nullptr);
     ASSERT_NE(CustomerEndingRef::Current(), nullptr);
@@ -165,7 +165,9 @@ class EndingSceneTest : public runner_test::LineSceneTest {
   }
 
   GameManager* gm_ = nullptr;
-  std::vector<std::string> interstitials;
+  monetization::test::SceneAds ads_;
+  // The interstitials the network was asked to show.
+  int Interstitials() const { return ads_.network->Count("ShowInterstitial"); }
 };
 
 }  // namespace game::ending_test

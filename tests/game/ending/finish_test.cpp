@@ -101,7 +101,8 @@ TEST_F(FinishTest, WithThePopUpShownTheRunnerWaitsAtTheLine) {
   const float z = RunnerPosition().z;
   Frames(50);
   EXPECT_FLOAT_EQ(RunnerPosition().z, z) << "no walk until the pop-up starts the ending";
-  EXPECT_EQ(interstitials, std::vector<std::string>{"LevelComplete"});
+  EXPECT_EQ(Interstitials(), 1);
+  EXPECT_EQ(monetization::AnalyticsManager::PlacementName(), "LevelComplete");
 }
 
 TEST_F(FinishTest, ADrawnFailureStillWalksToTheRampsAndFailsThere) {
@@ -160,7 +161,8 @@ TEST_F(FinishTest, GoodCakesAreHandedOutWithGreenAmountsAndTheMainCakeEndsTheLev
     EXPECT_FALSE(Loose(1 - i).Owner().CompareTag("Player"));
   }
   EXPECT_EQ(Line().FollowerCount(), 0);
-  EXPECT_EQ(interstitials, std::vector<std::string>{"LevelComplete"}) << "the later crossings did nothing";
+  EXPECT_EQ(Interstitials(), 1) << "the later crossings did nothing";
+  EXPECT_EQ(monetization::AnalyticsManager::PlacementName(), "LevelComplete");
   EXPECT_FALSE(Line_().col->Enabled());
 }
 

@@ -1,7 +1,7 @@
 // A scratch content folder loaded by the real content loader into a real engine, for the
 // presentation and cash-display tests: a scene document and templates the test writes (or copies
 // from the shipped content), the synthesised clips, and every game type registered. Process-wide
-// state these parts share (audio log, vibrator record, flow hooks, the counters' shared values)
+// state these parts share (audio log, vibrator record, the counters' shared values)
 // is reset around each test.
 #pragma once
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "game/core/flow_hooks.h"
 #include "game/core/register_core.h"
 #include "game/economy/register_economy.h"
 #include "game/economy/ui_update.h"
@@ -67,7 +66,6 @@ inline json ReadJsonFile(const std::filesystem::path& file) {
 
 // Process-wide state of the parts under test, back to a fresh start.
 inline void ResetSharedState() {
-  ResetHooks();
   engine::AudioLog::Global().Clear();
   engine::AudioClips::Global().Clear();
   sim::ClearVibratorCalls();

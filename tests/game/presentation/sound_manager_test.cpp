@@ -1,6 +1,6 @@
 // SoundManager on a loaded scene: the 0.1 s re-trigger guard per row, rows of one type acting as
 // channels, volumes from the stored sound switch, random alternatives, the looping background
-// track, the single instance across scene loads and the level flow's sound hooks. Plays are read
+// track, the single instance across scene loads and the level flow's calls by name. Plays are read
 // back from the engine's audio log.
 #include <gtest/gtest.h>
 
@@ -163,20 +163,24 @@ TEST_F(SoundManagerTest, OneInstanceSurvivesSceneLoadsAndServesTheLevelFlow) {
   EXPECT_EQ(SoundManager::Instance(), first);
   EXPECT_EQ(engine.FindObjectsOfType<SoundManager>().size(), 1u);
 
-  ASSERT_TRUE(Hooks().play_sound && Hooks().play_music && Hooks().stop_music_if_playing);
-  Hooks().play_sound("levelComplete", 0.7f);
-  Hooks().play_sound("no such sound", 1);
-  Hooks().play_music("BG", 0.25f);
+  // The level flow's calls, by name.
+  SoundManager::PlayNamed("levelComplete", 0.7f);
+  SoundManager::PlayNamed("no such sound", 1);
+  SoundManager::PlayMusicNamed("BG", 0.25f);
   EXPECT_EQ(OneShotClips(), std::vector<std::string>{"done"});
   EXPECT_TRUE(Get<engine::AudioSource>("Sound/Music").IsPlaying());
-  Hooks().stop_music_if_playing();
+  SoundManager::StopMusic();
   EXPECT_FALSE(Get<engine::AudioSource>("Sound/Music").IsPlaying());
 
-  // Gone with its object: the hooks fall silent instead of reaching a dead manager.
+  // Gone with its object: the calls fall silent instead of reaching a dead manager.
   engine.Destroy(first->Owner());
   Frames(1);
   EXPECT_EQ(SoundManager::Instance(), nullptr);
-  EXPECT_FALSE(Hooks().play_sound);
+  engine::AudioLog::Global().Clear();
+  SoundManager::PlayNamed("levelComplete", 0.7f);
+  SoundManager::PlayMusicNamed("BG", 0.25f);
+  SoundManager::StopMusic();
+  EXPECT_TRUE(engine::AudioLog::Global().Events().empty());
 }
 
 TEST_F(SoundManagerTest, DisablingTheManagerReopensItsGuards) {

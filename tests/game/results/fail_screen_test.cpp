@@ -11,15 +11,15 @@ namespace {
 class FailScreenTest : public ResultsSceneTest {
  protected:
   void FailFirstLevel() {
-    Hooks().runner_reset_again = [this] { ++revives_; };
+    WithRunner();
     LoadWithHub();
     Touch();
     Manager().LvlFail("Hurdle");
     Frames(1);
   }
   float BarFill() { return Object("UI/Fail/Bar").GetComponent<engine::Image>()->FillAmount(); }
-
-  int revives_ = 0;
+  // The failure stopped the runner; a revive starts it again.
+  bool Revived() { return !Runner().TempStop; }
 };
 
 TEST_F(FailScreenTest, CountdownEmptiesTheBarOverFiveSecondsAndLeavesBothButtons) {
@@ -42,7 +42,7 @@ TEST_F(FailScreenTest, CountdownEmptiesTheBarOverFiveSecondsAndLeavesBothButtons
   EXPECT_TRUE(Active(kFail));
   EXPECT_TRUE(Button("UI/Fail/Revive").interactable);
   EXPECT_TRUE(Button("UI/Fail/Retry").interactable);
-  EXPECT_EQ(revives_, 0);
+  EXPECT_FALSE(Revived());
 }
 
 TEST_F(FailScreenTest, ReviveByGrantedVideoContinuesTheSameLoad) {
@@ -51,10 +51,10 @@ TEST_F(FailScreenTest, ReviveByGrantedVideoContinuesTheSameLoad) {
   Click("UI/Fail/Revive");
   EXPECT_EQ(network_->Count("ShowRewardedAd"), 1);
   EXPECT_EQ(monetization::AnalyticsManager::PlacementName(), "LevelFail_Revive");
-  EXPECT_EQ(revives_, 0);
+  EXPECT_FALSE(Revived());
   EXPECT_TRUE(Active(kFail));
   GrantReward();
-  EXPECT_EQ(revives_, 1);
+  EXPECT_TRUE(Revived());
   EXPECT_FALSE(Active(kFail));
   EXPECT_TRUE(Active("UI/Play"));
   // Same load: the stored counters did not move and no restart was reported.
@@ -78,7 +78,7 @@ TEST_F(FailScreenTest, RetryReportsTheFailedLevelAndReloads) {
   Frames(1);
   EXPECT_FALSE(Active(kFail));
   EXPECT_TRUE(Active("UI/Menu"));
-  EXPECT_EQ(revives_, 0);
+  EXPECT_FALSE(Revived());
   EXPECT_EQ(GameData::LevelNo(), 0);  // the same level again
 }
 

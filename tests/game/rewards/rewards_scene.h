@@ -84,7 +84,6 @@ class RewardsSceneTest : public ::testing::Test {
 
   RewardsSceneTest() {
     core_test::TestRegistry();
-    ResetHooks();
     sim::EventLog::Instance().ClearMemory();
     TimerControl1::GiftTimeComplete = false;
     scene = core_test::GameScene(1);
@@ -102,7 +101,6 @@ class RewardsSceneTest : public ::testing::Test {
   ~RewardsSceneTest() override {
     engine_.reset();
     monetization::MethodInvoker::Clear();
-    ResetHooks();
     SetDeviceClockForTesting(std::nullopt);
     TimerControl1::GiftTimeComplete = false;
   }

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <ostream>
 
-#include "game/core/flow_hooks.h"
 #include "game/presentation/particle_manager.h"
 #include "tests/game/donuts/donut_fixture.h"
 #include "tests/game/runner/line_scene.h"
@@ -104,7 +103,7 @@ TEST_F(LineJoin, AJoiningDonutBecomesTheFrontWithABodyATagAndFeedback) {
   Seconds(1.5f);  // the first pops are over
   engine::AudioLog::Global().Clear();
   sim::ClearVibratorCalls();
-  pickup_switches.clear();
+  UnswitchPickups();
   DonutProperties& joining = Loose(2);
 
   Line().IncreaseMold(joining);
@@ -115,7 +114,8 @@ TEST_F(LineJoin, AJoiningDonutBecomesTheFrontWithABodyATagAndFeedback) {
   EXPECT_TRUE(body->is_kinematic);
   EXPECT_EQ(body->constraints, engine::kFreezeRotation | engine::kFreezePositionY);
   EXPECT_EQ(joining.Xform().Parent(), &Object("CakeThings").Xform());
-  EXPECT_EQ(pickup_switches, (std::vector<std::pair<DonutProperties*, bool>>{{&joining, false}}));
+  EXPECT_EQ(PickupType(joining), DonutPickable::DonutPickableType::None) << "its pickup made inert";
+  EXPECT_EQ(PickupType(Loose(0)), kUnswitched);
   const std::vector<int64_t> pulses = Pulses();
   ASSERT_EQ(pulses.size(), 1u);
   EXPECT_GE(pulses[0], 25);
@@ -187,7 +187,7 @@ TEST_P(LineKnock, KnocksOffTheHitDonutAndEveryoneInFrontThrowingThemAhead) {
   const std::vector<DonutProperties*> before = Followers();
   std::vector<glm::vec3> at;
   for (DonutProperties* d : before) at.push_back(Pos(*d));
-  pickup_switches.clear();
+  UnswitchPickups();
   engine::GameObject& hit = c.hit >= 0 ? before[static_cast<size_t>(c.hit)]->Owner()
                                        : c.hit == -1 ? Main().Owner() : Object("Hurdle");
 
@@ -204,9 +204,7 @@ TEST_P(LineKnock, KnocksOffTheHitDonutAndEveryoneInFrontThrowingThemAhead) {
       continue;
     }
     EXPECT_EQ(d.Owner().Tag(), "Untagged") << i;
-    EXPECT_NE(std::find(pickup_switches.begin(), pickup_switches.end(), std::make_pair(&d, true)),
-              pickup_switches.end())
-        << i << " can be collected again";
+    EXPECT_EQ(PickupType(d), DonutPickable::DonutPickableType::IncreaseDonut) << i << " can be collected again";
     const glm::vec3 p = Pos(d);
     EXPECT_GE(p.x, -1.39f - 1e-4f) << i;
     EXPECT_LE(p.x, 1.4f + 1e-4f) << i;
@@ -231,11 +229,11 @@ TEST_F(LineRemove, RemovalWithoutRespawnLeavesTheFrontDonutWhereItIsInert) {
   Frames(2);
   DonutProperties& front = *Followers()[1];
   const glm::vec3 at = Pos(front);
-  pickup_switches.clear();
+  UnswitchPickups();
   Line().Remove_n_SpawnMold(Main(), /*canRespawn=*/false);  // whatever is passed, the front goes
   EXPECT_EQ(Followers(), std::vector<DonutProperties*>{&Loose(0)});
   EXPECT_EQ(front.Owner().Tag(), "Untagged");
-  EXPECT_TRUE(pickup_switches.empty());
+  EXPECT_EQ(PickupType(front), kUnswitched) << "its pickup is left as it is";
   Seconds(1);
   EXPECT_EQ(Pos(front), at);
 
@@ -300,7 +298,7 @@ TEST_F(LineStack, TheFrontDonutsPileUpAQuarterApartShrunkAndOffTheLine) {
   const std::vector<DonutProperties*> before = Followers();
   std::vector<glm::vec3> sizes;
   for (DonutProperties* d : before) sizes.push_back(d->Xform().LocalScale());
-  pickup_switches.clear();
+  UnswitchPickups();
 
   for (int i = 0; i < 3; ++i) Line().vericalStack(point);
   EXPECT_TRUE(Followers().empty());
@@ -313,8 +311,7 @@ TEST_F(LineStack, TheFrontDonutsPileUpAQuarterApartShrunkAndOffTheLine) {
     EXPECT_EQ(d.Owner().Tag(), "Untagged");
     EXPECT_EQ(d.Xform().Parent(), &Object("CakeThings").Xform());
   }
-  EXPECT_EQ(pickup_switches.size(), 3u);
-  for (const auto& [d, joinable] : pickup_switches) EXPECT_FALSE(joinable);
+  for (DonutProperties* d : before) EXPECT_EQ(PickupType(*d), DonutPickable::DonutPickableType::None);
 
   Line().vericalStack(point);  // nothing left on the line
   EXPECT_FLOAT_EQ(Line().height(), 0.75f);
@@ -420,14 +417,27 @@ TEST_F(LineUntouchable, ALaterPeriodIsNotCutShortByAnEarlierOne) {
 
 using LineLooks = LineSceneTest;
 
-TEST_F(LineLooks, TheLevelFlowsRolledStartRollsTheMainDonut) {
+// Parameter: the level is a rolled one.
+class LineRolledStart : public LineSceneTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LineRolledStart, ARolledLevelRollsTheMainDonutWhenFirstShownAndOnlyThen) {
+  const bool rolled = GetParam();
+  for (json& o : scene["objects"])
+    if (o.value("name", "") == "Levels") o["children"][0]["components"][0]["isRolled"] = rolled;
   LoadLine();
-  ASSERT_TRUE(Shows(Main(), &DT::Dough, G));
-  ASSERT_TRUE(Hooks().set_dough_to_roll);
-  Hooks().set_dough_to_roll();
-  EXPECT_FALSE(Shows(Main(), &DT::Dough, G));
-  EXPECT_TRUE(Shows(Main(), &DT::Rolled, G));
+  EXPECT_EQ(Shows(Main(), &DT::Dough, G), !rolled);
+  EXPECT_EQ(Shows(Main(), &DT::Rolled, G), rolled);
+  // Shown again, the level leaves the look alone.
+  Dress(Main(), {{&DT::Dough, G}});
+  engine::GameObject& level = Object("Levels/L0");
+  level.SetActive(false);
+  level.SetActive(true);
+  EXPECT_TRUE(Shows(Main(), &DT::Dough, G));
+  EXPECT_FALSE(Shows(Main(), &DT::Rolled, G));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LineRolledStart, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& row) { return std::string(row.param ? "Rolled" : "Plain"); });
 
 // Which layer variants a donut's current design shows.
 std::vector<std::pair<std::string, ObjectType>> Look(const DonutProperties& d) {

@@ -11,11 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/ad_hooks.h"
 #include "game/donuts/donut_properties.h"
 #include "game/register.h"
 #include "game/runner/cake_follow.h"
-#include "game/runner/donut_line_hooks.h"
+#include "game/track/donut_pickable.h"
 #include "game/runner/donut_reference.h"
 #include "monetization/core/method_invoker.h"
 #include "monetization/core/thread_dispatcher.h"
@@ -106,26 +105,15 @@ inline bool Shows(const DonutProperties& d, DonutItems DonutProperties::DonutTyp
 class LineSceneTest : public RunnerSceneTest {
  protected:
   LineSceneTest() {
-    LineRegistry();  // filling it installs hooks: fill first, then start from a known set
-    ResetHooks();
-    ResetRunnerHooks();
-    ResetDonutHooks();
-    ResetDonutLineHooks();
-    monetization::ResetGameplayPauseHooks();
+    LineRegistry();  // filling it installs the package's hooks: fill first, then start from a known set
     monetization::ResetHubHooks();
     monetization::MethodInvoker::Clear();
     monetization::ThreadDispatcher().ExecuteEvents();
-    InstallRunnerFlowHooks();
-    InstallAdHooks();
     engine::AudioLog::Global().Clear();
     sim::ClearVibratorCalls();
-    GetDonutLineHooks().set_pickup_joinable = [this](DonutProperties& d, bool joinable) {
-      pickup_switches.emplace_back(&d, joinable);
-    };
     scene = LineScene();
   }
   ~LineSceneTest() override {
-    ResetDonutLineHooks();
     monetization::MethodInvoker::Clear();
     engine::AudioLog::Global().Clear();
   }
@@ -155,9 +143,23 @@ class LineSceneTest : public RunnerSceneTest {
       auto* d = Object("Loose" + std::to_string(i)).GetComponent<DonutProperties>();
       ASSERT_NE(d, nullptr);
       loose_.push_back(d);
+      // Its own pickup (shipped donuts have none), of a type the line never sets, so that each
+      // switch between joinable and inert shows.
+      engine::GameObject& pickup = engine.CreateObject("Pickup", &d->Xform());
+      pickup.AddComponent<DonutPickable>().PickType = kUnswitched;
+      d->pickableCake = &pickup;
     }
     Frames(1);  // the level set-up and every donut's start
-    pickup_switches.clear();
+  }
+
+  static constexpr DonutPickable::DonutPickableType kUnswitched = DonutPickable::DonutPickableType::Roll;
+  // The type of the donut's own pickup: IncreaseDonut when the line made it joinable, None inert.
+  static DonutPickable::DonutPickableType PickupType(const DonutProperties& d) {
+    return d.pickableCake->GetComponent<DonutPickable>()->PickType;
+  }
+  // Every loose donut's pickup back to the type the line never sets.
+  void UnswitchPickups() {
+    for (DonutProperties* d : loose_) d->pickableCake->GetComponent<DonutPickable>()->PickType = kUnswitched;
   }
 
   DonutReference& Line() { return *line_; }
@@ -184,7 +186,6 @@ class LineSceneTest : public RunnerSceneTest {
 
   DonutReference* line_ = nullptr;
   std::vector<DonutProperties*> loose_;
-  std::vector<std::pair<DonutProperties*, bool>> pickup_switches;
 };
 
 }  // namespace game::runner_test

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "game/runner/extra_path.h"
+#include "monetization/pacing/gameplay.h"
 #include "platform/engine/animator.h"
 #include "platform/sim/android_sim.h"
+#include "platform/tween.h"
 #include "tests/game/runner/line_scene.h"
 
 namespace game::runner_test {
@@ -294,8 +296,6 @@ TEST_F(RunnerScriptedMoves, AnExtraPathIsIgnoredWhileStoppedAndFollowedWhileRunn
 }
 
 TEST_F(RunnerScriptedMoves, MoveToPointWaitsThenMovesAndStopFreezesItWhereItIs) {
-  int ending_stops = 0;
-  GetRunnerHooks().stop_ending_player_move = [&] { ++ending_stops; };
   Load();
   PressAndStart();
   Up(540);
@@ -317,8 +317,9 @@ TEST_F(RunnerScriptedMoves, MoveToPointWaitsThenMovesAndStopFreezesItWhereItIs) 
   Seconds(0.75f + 0.4f);
   const glm::vec3 midway = RunnerPosition();
   EXPECT_GT(midway.z, reached.z + 1.0f);
+  // The customer ending moves the runner by tweens too; Stop ends those as well.
+  tween::MoveTo(Runner().Xform(), midway + glm::vec3(0, 0, 10), 1.0f);
   Runner().Stop();
-  EXPECT_EQ(ending_stops, 1);
   Frames(1);
   const glm::vec3 frozen = RunnerPosition();
   Seconds(2);
@@ -385,11 +386,13 @@ TEST_F(RunnerFlowCalls, TheAdCountdownHoldsAndReleasesTheRunner) {
   Load();
   PressAndStart();
   Frames(2);
-  monetization::GameplayPauseHooks().set_runner_stopped(true);
+  monetization::Gameplay* game = monetization::CurrentGameplay();
+  ASSERT_NE(game, nullptr) << "the game's registration connects it";
+  game->HoldRunner(true);
   const glm::vec3 held = RunnerPosition();
   Seconds(0.5f);
   EXPECT_EQ(RunnerPosition(), held);
-  monetization::GameplayPauseHooks().set_runner_stopped(false);
+  game->HoldRunner(false);
   Seconds(0.5f);
   EXPECT_GT(RunnerPosition().z, held.z + 2);
 }

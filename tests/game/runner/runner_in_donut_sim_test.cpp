@@ -10,7 +10,6 @@
 
 #include "game/register.h"
 #include "game/runner/player_movement.h"
-#include "game/runner/runner_hooks.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/registry.h"

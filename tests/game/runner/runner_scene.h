@@ -11,16 +11,13 @@
 #include <optional>
 #include <string>
 
-#include "game/core/flow_hooks.h"
 #include "game/core/game_manager.h"
 #include "game/core/register_core.h"
-#include "game/donuts/donut_hooks.h"
 #include "game/donuts/register_donuts.h"
+#include "game/gameplay.h"
 #include "game/runner/fixed_touch_field.h"
 #include "game/runner/player_movement.h"
 #include "game/runner/register_runner.h"
-#include "game/runner/runner_hooks.h"
-#include "monetization/pacing/gameplay_pause.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -105,18 +102,9 @@ inline json RunnerScene() {
 class RunnerSceneTest : public ::testing::Test {
  protected:
   RunnerSceneTest() {
-    ResetHooks();
-    ResetRunnerHooks();
-    ResetDonutHooks();
-    monetization::ResetGameplayPauseHooks();
-    InstallRunnerFlowHooks();
+    ConnectGameplay();  // the package's ad countdown holds this scene's runner, as at start-up
     sim::EventLog::Instance().ClearMemory();
     scene = RunnerScene();
-  }
-  ~RunnerSceneTest() override {
-    ResetHooks();
-    ResetRunnerHooks();
-    monetization::ResetGameplayPauseHooks();
   }
 
   void Load() {

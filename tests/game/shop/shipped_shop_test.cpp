@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/flow_hooks.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
-#include "game/donuts/donut_hooks.h"
 #include "game/donuts/donut_properties.h"
 #include "game/hands/hand_manager.h"
 #include "game/shop/cake_selection_pop_up.h"
@@ -40,19 +38,12 @@ const char* const kPanel = "Canvas/MainMenu/ShopMenu/Shop";
 class ShippedShop : public ::testing::Test {
  protected:
   ShippedShop() : loader_(std::filesystem::path(DONUT_SOURCE_DIR) / "content", testing_support::GameRegistry()) {
-    ResetHooks();
-    InstallShopHooks();
     engine.GetScreen().width = 540;
     engine.GetScreen().height = 960;
     std::string error;
     EXPECT_TRUE(loader_.Open(&error)) << error;
     engine.SetContentSource(&loader_);
   }
-  ~ShippedShop() override {
-    ResetHooks();
-    ResetDonutHooks();
-  }
-
   void LoadGame() {
     std::string error;
     ASSERT_TRUE(engine.LoadSceneNow(1, &error)) << error;

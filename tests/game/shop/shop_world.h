@@ -83,7 +83,6 @@ inline json ShopPanel() {
 class ShopWorldTest : public runner_test::LineSceneTest {
  protected:
   ShopWorldTest() {
-    InstallShopHooks();
     sim::EventLog::Instance().ClearMemory();
     for (json& object : scene["objects"]) {
       if (object.value("name", "") == "Canvas") {
@@ -98,7 +97,6 @@ class ShopWorldTest : public runner_test::LineSceneTest {
     scene["objects"].push_back(
         {{"name", "Ending"}, {"components", json::array({{{"type", "CustomerEndingRef"}, {"playerPoint", Ref("EndPoint")}}})}});
   }
-  ~ShopWorldTest() override { ResetDonutHooks(); }
 
   // Loads the world and lets the hands' delayed subscription happen.
   void LoadWorld() {

@@ -30,7 +30,6 @@ constexpr ObjectType B = ObjectType::Bad;
 class TrackSceneTest : public runner_test::LineSceneTest {
  protected:
   TrackSceneTest() {
-    InstallTrackHooks();  // the real pickup switch instead of the line scene's recorder
     for (json& o : scene["objects"])
       if (o.value("name", "") == "Runner") o["overrides"]["PlayerMovement"]["Magnet"] = Ref("Runner/Magnet");
   }

@@ -72,11 +72,7 @@ TEST_F(MotionTest, MoveUiDoesNotClampTheCurve) {
 
 // ---- Key icon -------------------------------------------------------------------------------------
 
-class KeyFlight : public core_test::CoreSceneTest, public testing::WithParamInterface<std::pair<int, int>> {
- protected:
-  KeyFlight() { ResetUiHooks(); }
-  ~KeyFlight() override { ResetUiHooks(); }
-};
+class KeyFlight : public core_test::CoreSceneTest, public testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(KeyFlight, FliesToTheSlotOfTheKeyCountThenCountsItAndLetsTheBarHide) {
   const auto [keys, slot] = GetParam();
@@ -88,13 +84,6 @@ TEST_P(KeyFlight, FliesToTheSlotOfTheKeyCountThenCountsItAndLetsTheBarHide) {
       for (int k = 0; k < 3; ++k) child["children"][k]["position"] = {100.0 * k, 50, 0};
     }
   scene["objects"].push_back({{"name", "KeyIcon"}, {"position", {0, -300, 0}}, {"components", json::array({{{"type", "MoveToWards"}}})}});
-  Hooks().key_bar_icons = [](engine::GameObject& bar) {
-    std::vector<engine::GameObject*> icons;
-    for (engine::Transform* t : bar.Xform().Children()) icons.push_back(&t->Owner());
-    return icons;
-  };
-  std::vector<std::pair<std::string, float>> hides;
-  GetUiHooks().key_bar_hide_after = [&](engine::GameObject& bar, float seconds) { hides.push_back({bar.Name(), seconds}); };
   Prefs().SetInt("KeyVal", keys);
   Load();
   Frames(1);
@@ -111,9 +100,10 @@ TEST_P(KeyFlight, FliesToTheSlotOfTheKeyCountThenCountsItAndLetsTheBarHide) {
   EXPECT_EQ(Manager().Keys(), keys + 1);
   EXPECT_FALSE(Active("KeyIcon"));
   ExpectNear(icon.Position(), target, 1e-3f, "ended on the slot");
-  ASSERT_EQ(hides.size(), 1u);
-  EXPECT_EQ(hides[0].first, "Keys");
-  EXPECT_EQ(hides[0].second, 1.0f);
+  Frames(50);
+  EXPECT_TRUE(Active("UI/Keys")) << "the bar hides itself a second after the key lands";
+  Frames(15);
+  EXPECT_FALSE(Active("UI/Keys"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, KeyFlight,

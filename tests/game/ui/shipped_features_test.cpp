@@ -7,7 +7,6 @@
 
 #include <filesystem>
 
-#include "game/core/flow_hooks.h"
 #include "game/core/game_manager.h"
 #include "game/performance/optmize_on_low_end.h"
 #include "game/core/game_data.h"
@@ -138,20 +137,23 @@ TEST_F(ShippedFeaturesTest, TheCalendarsCardsShowWhichDayAClaimPaysNow) {
 }
 
 TEST_F(ShippedFeaturesTest, TheGameScreensRestartControlShowsItsInterstitialReportsAndReloads) {
-  std::vector<std::string> interstitials;
-  Hooks().show_interstitial = [&](std::string_view placement) { interstitials.emplace_back(placement); };
   LoadShippedGameScene();
+  AddHub(/*interstitial_ready=*/true, /*rewarded_ready=*/false);
   ASSERT_FALSE(Shown("Canvas/GamePlay/Restart")) << "only on the game screen";
   GameManager::Instance()->startGame();
   Frames(1);
   ASSERT_TRUE(Shown("Canvas/GamePlay/Restart"));
   Click("Canvas/GamePlay/Restart");
-  EXPECT_EQ(interstitials, std::vector<std::string>{"InGame_Restart"});
+  ASSERT_NE(monetization::AdTimer::Instance(), nullptr);
+  EXPECT_TRUE(monetization::AdTimer::Instance()->CountingDown()) << "the restart's interstitial";
   ASSERT_FALSE(Events("GameData").empty());
   EXPECT_EQ(Events("GameData").back(), R"({"LVL_1":"InGame_Restart"})");
   Frames(2);
   EXPECT_TRUE(Shown("Canvas/MainMenu")) << "the scene was loaded again";
   EXPECT_FALSE(Shown("Canvas/GamePlay"));
+  Seconds(1);
+  EXPECT_EQ(network_->Count("ShowInterstitial"), 1);
+  EXPECT_EQ(monetization::AnalyticsManager::PlacementName(), "InGame_Restart");
 }
 
 TEST_F(ShippedFeaturesTest, AWeakPhoneGetsTheSimpleShaderOnTheShinyMaterials) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/core/game_data.h"
+#include "game/runner/fixed_touch_field.h"
 #include "tests/game/ui/ui_scene.h"
 
 namespace game::ui_test {
@@ -22,7 +23,7 @@ TEST_F(ShippedSettingsTest, TheMenuButtonOpensAPanelThatFitsTheWindowWithReadabl
   Click("Canvas/MainMenu/Settings/Open");
   Frames(1);
   ASSERT_TRUE(Active(kPanel));
-  EXPECT_FALSE(TouchFieldFlag()) << "the tap did not start the run";
+  EXPECT_FALSE(FixedTouchField::Flag()) << "the tap did not start the run";
 
   const engine::UiRect screen{{0, 0}, {540, 960}};
   int texts = 0;

@@ -1,7 +1,7 @@
 // A scratch content folder loaded by the real content loader into a real engine (every game and
 // package type registered), for the menu and UI-helper tests: the test writes its scene documents
 // (build indices in order), loads the first and steps frames. Optionally a hub with a stand-in ad
-// network that records what it is asked for. Process-wide state these parts touch (hooks, toasts,
+// network that records what it is asked for. Process-wide state these parts touch (the hub's hooks, toasts,
 // opened addresses, vibrator record, analytics log, engine log lines) is reset around each test.
 #pragma once
 #include <gtest/gtest.h>
@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/flow_hooks.h"
-#include "game/ui/ui_hooks.h"
 #include "monetization/analytics/analytics_manager.h"
 #include "monetization/hub/ads_manager.h"
 #include "monetization/pacing/ad_timer.h"
@@ -71,7 +69,7 @@ inline json EventSystemObject() {
 class UiSceneTest : public ::testing::Test {
  protected:
   UiSceneTest() {
-    testing_support::GameRegistry();  // filling it installs hooks: fill first, then reset
+    testing_support::GameRegistry();  // filling it installs the package's hooks: fill first, then reset
     ResetShared();
     previous_log_ = engine::SetLogHook([this](engine::LogLevel level, std::string_view channel, std::string_view message) {
       lines_.push_back({level, std::string(channel), std::string(message)});
@@ -85,10 +83,7 @@ class UiSceneTest : public ::testing::Test {
   }
 
   static void ResetShared() {
-    ResetHooks();
-    ResetUiHooks();
     monetization::ResetHubHooks();
-    monetization::ResetGameplayPauseHooks();
     monetization::MethodInvoker::Clear();
     monetization::ThreadDispatcher().ExecuteEvents();
     sim::EventLog::Instance().ClearMemory();
@@ -154,15 +149,12 @@ class UiSceneTest : public ::testing::Test {
 
   // A hub kept across loads with a stand-in MAX network, and the ad countdown.
   void AddHub(bool interstitial_ready, bool rewarded_ready) {
-    engine::GameObject& root = engine.CreateObject("AdsManager");
-    hub_ = &root.AddComponent<monetization::AdsManager>();
-    network_ = &engine.CreateObject("Applovin", &root.Xform()).AddComponent<monetization::test::FakeNetwork>();
+    const monetization::test::SceneAds ads = monetization::test::SceneAds::Add(engine);
+    hub_ = ads.hub;
+    network_ = ads.network;
     network_->interstitial_ready = interstitial_ready;
     network_->rewarded_ready = rewarded_ready;
-    hub_->Applovin = network_;
-    engine::GameObject& timer = engine.CreateObject("AdTimer");
-    timer.AddComponent<monetization::AdTimer>();
-    engine.DontDestroyOnLoad(timer);
+    network_->banner_loaded = false;
   }
 
   // Warnings and errors of a channel whose text contains `part`.

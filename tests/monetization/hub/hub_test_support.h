@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "monetization/analytics/analytics_manager.h"
 #include "monetization/core/method_invoker.h"
 #include "monetization/core/package_settings.h"
 #include "monetization/core/thread_dispatcher.h"
 #include "monetization/hub/ad_network_base.h"
 #include "monetization/hub/ads_manager.h"
 #include "monetization/hub/hub_hooks.h"
-#include "monetization/pacing/gameplay_pause.h"
+#include "monetization/pacing/ad_timer.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -81,6 +82,34 @@ class FakeNetwork final : public AdNetworkBase {
   }
 };
 
+// The ads as a game scene has them, made in a running engine: the hub with one stand-in network
+// (MAX) and the ad countdown, both kept across loads. The game's ad calls reach them.
+struct SceneAds {
+  AdsManager* hub = nullptr;
+  FakeNetwork* network = nullptr;
+  AdTimer* timer = nullptr;
+
+  // The network's interstitial is ready and its banner loaded.
+  static SceneAds Add(engine::Engine& engine) {
+    SceneAds ads;
+    engine::GameObject& hub_object = engine.CreateObject("AdsManager");
+    ads.hub = &hub_object.AddComponent<AdsManager>();
+    ads.network = &engine.CreateObject("Max", &hub_object.Xform()).AddComponent<FakeNetwork>();
+    ads.network->interstitial_ready = true;
+    ads.network->banner_loaded = true;
+    ads.hub->Applovin = ads.network;
+    ads.timer = &engine.CreateObject("AdTimer").AddComponent<AdTimer>();
+    AnalyticsManager::SetPlacementName("");
+    return ads;
+  }
+  // Runs frames until the countdown has asked for its ad (at most 2 s); the placement of the
+  // interstitial shown, or "" when none was.
+  std::string ShownInterstitial(engine::Engine& engine, float frame) const {
+    for (int i = 0; i < 120 && !timer->isAdCalled; ++i) engine.Frame(frame);
+    return network->Count("ShowInterstitial") > 0 ? AnalyticsManager::PlacementName() : "";
+  }
+};
+
 struct CapturedLine {
   engine::LogLevel level;
   std::string channel;
@@ -93,7 +122,6 @@ class HubTest : public ::testing::Test {
     unsetenv("DONUT_EDITOR");
     MutablePackageSettings() = PackageSettings{};
     ResetHubHooks();
-    ResetGameplayPauseHooks();
     MethodInvoker::Clear();
     ThreadDispatcher().ExecuteEvents();  // nothing left over from another test
     sim::EventLog::Instance().ClearMemory();
@@ -111,7 +139,6 @@ class HubTest : public ::testing::Test {
     engine::SetLogOptions({});
     MethodInvoker::Clear();
     ResetHubHooks();
-    ResetGameplayPauseHooks();
     MutablePackageSettings() = PackageSettings{};
   }
 

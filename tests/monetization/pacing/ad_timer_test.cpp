@@ -19,7 +19,7 @@ class AdTimerTest : public PacingTest {
 TEST_F(AdTimerTest, CountdownHoldsTheRunnerAndAsksForTheAdAtSevenTenths) {
   timer_->ShowInterstitial([] {}, "LevelComplete");
   EXPECT_TRUE(PanelShown());
-  EXPECT_EQ(runner_calls_, std::vector<bool>{true});
+  EXPECT_EQ(game_.holds, std::vector<bool>{true});
   EXPECT_FLOAT_EQ(ImageFill(), 0);
   EXPECT_TRUE(timer_->CountingDown());
 
@@ -36,7 +36,7 @@ TEST_F(AdTimerTest, CountdownHoldsTheRunnerAndAsksForTheAdAtSevenTenths) {
   EXPECT_GE(timer_->Fill(), AdTimer::kAdCallFill);
   EXPECT_FLOAT_EQ(ImageFill(), timer_->Fill());
   EXPECT_FALSE(PanelShown());
-  EXPECT_EQ(runner_calls_, (std::vector<bool>{true, false}));
+  EXPECT_EQ(game_.holds, (std::vector<bool>{true, false}));
   EXPECT_EQ(max_->Count("ShowInterstitial"), 1);
   EXPECT_EQ(AnalyticsManager::PlacementName(), "LevelComplete");
 
@@ -45,7 +45,7 @@ TEST_F(AdTimerTest, CountdownHoldsTheRunnerAndAsksForTheAdAtSevenTenths) {
   EXPECT_FLOAT_EQ(timer_->Fill(), 1);
   EXPECT_FALSE(timer_->CountingDown());
   EXPECT_EQ(max_->Count("ShowInterstitial"), 1);
-  EXPECT_EQ(runner_calls_.size(), 2u);
+  EXPECT_EQ(game_.holds.size(), 2u);
 }
 
 TEST_F(AdTimerTest, TheRunnerIsReleasedOnlyWhileTheLevelGoesOn) {
@@ -67,18 +67,18 @@ TEST_F(AdTimerTest, TheRunnerIsReleasedOnlyWhileTheLevelGoesOn) {
     SCOPED_TRACE(c.name);
     Frames(150, kFrame);  // past the previous case's pacing
     hub_->ResetInterstitialTime();
-    runner_calls_.clear();
+    game_.holds.clear();
     max_->calls.clear();
-    level_complete_ = false;
+    game_.level_complete = false;
     switch (c.form) {
       case 0: timer_->ShowInterstitial([] {}, c.name); break;
       case 1: timer_->ShowInterstitial(c.name); break;
       default: timer_->ShowRewarded([] {}, c.name); break;
     }
     Frames(5, kFrame);
-    level_complete_ = c.completed_during_countdown;
+    game_.level_complete = c.completed_during_countdown;
     EXPECT_GT(FramesUntilAdCall(), 0);
-    EXPECT_EQ(runner_calls_, c.runner);
+    EXPECT_EQ(game_.holds, c.runner);
     EXPECT_EQ(max_->calls, c.max_calls);
     EXPECT_FALSE(PanelShown());
   }
@@ -101,7 +101,7 @@ TEST_F(AdTimerTest, RequestsThatStartNoCountdown) {
     Store().SetInt("RemoveAds", 0);
     max_->interstitial_ready = max_->rewarded_ready = true;
     hub_->ResetInterstitialTime();
-    runner_calls_.clear();
+    game_.holds.clear();
     max_->calls.clear();
     c.arrange();
     switch (c.form) {
@@ -112,7 +112,7 @@ TEST_F(AdTimerTest, RequestsThatStartNoCountdown) {
     Frames(90, kFrame);
     EXPECT_FALSE(timer_->CountingDown());
     EXPECT_FALSE(PanelShown());
-    EXPECT_TRUE(runner_calls_.empty());
+    EXPECT_TRUE(game_.holds.empty());
     EXPECT_TRUE(max_->calls.empty());  // availability checks start no load either
   }
 }
@@ -139,7 +139,7 @@ TEST_F(AdTimerTest, ARequestDuringACountdownIsDropped) {
   Frames(120, kFrame);
   EXPECT_EQ(max_->calls, Calls{"ShowInterstitial"});
   EXPECT_EQ(AnalyticsManager::PlacementName(), "first");
-  EXPECT_EQ(runner_calls_, (std::vector<bool>{true, false}));
+  EXPECT_EQ(game_.holds, (std::vector<bool>{true, false}));
   hub_->InvokeReward();
   EXPECT_FALSE(second_paid);
 }

@@ -11,6 +11,7 @@
 #include "monetization/analytics/analytics_manager.h"
 #include "monetization/hub/register_hub.h"
 #include "monetization/pacing/ad_timer.h"
+#include "monetization/pacing/gameplay.h"
 #include "monetization/pacing/avoid_app_open.h"
 #include "monetization/pacing/register_pacing.h"
 #include "monetization/pacing/rewarded_ad_adapter.h"
@@ -28,6 +29,16 @@ class RewardCounter final : public engine::Component {
  public:
   int count = 0;
   void Add() { ++count; }
+};
+
+// The game as the countdown sees it: records each hold and release, and says whether the level
+// is complete.
+class RecordingGameplay final : public Gameplay {
+ public:
+  void HoldRunner(bool held) override { holds.push_back(held); }
+  bool LevelComplete() const override { return level_complete; }
+  std::vector<bool> holds;  // true: stopped, false: released
+  bool level_complete = false;
 };
 
 class PacingTest : public HubTest {
@@ -62,11 +73,11 @@ class PacingTest : public HubTest {
     timer_ = AdTimer::Instance();
     ASSERT_NE(timer_, nullptr);
 
-    GameplayPauseHooks().set_runner_stopped = [this](bool stopped) { runner_calls_.push_back(stopped); };
-    GameplayPauseHooks().level_complete = [this] { return level_complete_; };
+    SetGameplay(&game_);
     Frames(1, kFrame);
   }
   void TearDown() override {
+    SetGameplay(nullptr);
     AvoidAppOpen::flag = true;
     HubTest::TearDown();
   }
@@ -95,8 +106,7 @@ class PacingTest : public HubTest {
   testing_support::TempDir dir_;
   std::optional<engine::ContentLoader> loader_;
   AdTimer* timer_ = nullptr;
-  std::vector<bool> runner_calls_;  // true: stopped, false: released
-  bool level_complete_ = false;
+  RecordingGameplay game_;
 };
 
 }  // namespace monetization::test

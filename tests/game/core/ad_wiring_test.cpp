@@ -1,8 +1,6 @@
 // The game's ad wiring with the real runner and level flow: the level flow's banner and interstitial
 // calls reach the hub and the ad countdown, and the countdown holds the running runner and lets it
 // go again, unless the level has been completed meanwhile.
-#include "game/core/ad_hooks.h"
-
 #include "monetization/analytics/analytics_manager.h"
 #include "monetization/pacing/ad_timer.h"
 #include "tests/game/runner/runner_scene.h"
@@ -17,7 +15,6 @@ class AdWiring : public RunnerSceneTest {
     monetization::ResetHubHooks();
     monetization::MethodInvoker::Clear();
     monetization::ThreadDispatcher().ExecuteEvents();
-    InstallAdHooks();
   }
   ~AdWiring() override { monetization::MethodInvoker::Clear(); }
 
@@ -77,27 +74,16 @@ INSTANTIATE_TEST_SUITE_P(LevelState, AdCountdownRunner, testing::Values(false, t
 TEST_F(AdWiring, LevelFlowCallsReachTheHubAndTheCountdown) {
   LoadWithAds();
   network_->banner_loaded = true;
-  ASSERT_TRUE(Hooks().show_banner);
   PressAndStart();  // the run's start asks for the banner
   EXPECT_TRUE(hub_->BannerStatus());
   EXPECT_EQ(network_->Count("ShowBanner"), 1);
 
-  // The restarts' interstitial: a countdown that leaves the runner alone.
-  Hooks().show_interstitial("InGame_Restart");
+  // The restart's interstitial: the countdown, kept across the reload, shows it.
+  GameManager::Instance()->RestartGame();
   EXPECT_TRUE(timer_->CountingDown());
-  EXPECT_FALSE(Runner().TempStop);
   UntilAdCall();
   EXPECT_EQ(network_->Count("ShowInterstitial"), 1);
   EXPECT_EQ(monetization::AnalyticsManager::PlacementName(), "InGame_Restart");
-}
-
-TEST_F(AdWiring, RemoteDifficultyComesFromTheHubsSettings) {
-  LoadWithAds();  // the hub drops the record when it goes, with this test's engine
-  monetization::AdsRemoteSettings settings;
-  settings.LvlDif = "2103";
-  monetization::AdsManager::SetRemoteSettings(settings);
-  ASSERT_TRUE(Hooks().remote_level_difficulty);
-  EXPECT_EQ(Hooks().remote_level_difficulty(), "2103");
 }
 
 }  // namespace
