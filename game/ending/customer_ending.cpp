@@ -226,6 +226,7 @@ engine::Routine CustomerEndingRef::GiftReaction() {
   co_await engine::Seconds{1};
   Particles(ParticleType::Happy, CustomerPos() + kAboveCustomer);
   Show(heart);
+  Trigger("Gift");
   Show(giftBoxAnim);
   co_await engine::Seconds{4};
   IsFailedOrComplete();
