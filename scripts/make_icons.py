@@ -56,10 +56,10 @@ FACE_SPREAD = 72  # degrees from the front to the emoji's rim
 
 PROPS = {"heart": 0x2764, "anger": 0x1F4A2}
 
-# The label of each machine's sign: template name -> code point.
+# The label on the sign of each machine that shows what it adds (template name -> code point);
+# the cutter's sign shows its shapes and the rewarded machines' their video icon instead.
 MACHINES = {
-    "roller": 0x1FAD3, "cutter": 0x2702, "fryer": 0x1F373, "cream": 0x1F366,
-    "rainbow_glaze": 0x1F308, "rainbow_topping": 0x1F3A8, "unicorn": 0x1F984, "wings": 0x1FABD,
+    "roller": 0x1FAD3, "fryer": 0x1F373, "cream": 0x1F366,
     "topping_apple": 0x1F34E, "topping_berry": 0x1FAD0, "topping_bunty": 0x1F36C,
     "topping_jcandy": 0x1F36C, "topping_lollipop": 0x1F36D, "topping_sprinkle": 0x2728,
     "topping_strawberry": 0x1F353,
@@ -169,14 +169,15 @@ def label(font, code, crossed):
 
 
 def shadow():
-    # A soft dark disc: black, its alpha falling smoothly from the centre to nothing at the rim.
+    # A soft dark disc: black, solid to 60% of its radius (the part its object hides), then falling smoothly to nothing at the rim.
     side = 64
     out = Image.new("RGBA", (side, side))
     px = out.load()
     for y in range(side):
         for x in range(side):
-            r2 = ((x + 0.5) / side * 2 - 1) ** 2 + ((y + 0.5) / side * 2 - 1) ** 2
-            px[x, y] = (0, 0, 0, round(255 * max(0.0, 1 - r2) ** 2))
+            r = math.hypot((x + 0.5) / side * 2 - 1, (y + 0.5) / side * 2 - 1)
+            t = min(max((r - 0.6) / 0.4, 0.0), 1.0)
+            px[x, y] = (0, 0, 0, round(255 * (1 - t * t * (3 - 2 * t))))
     return out
 
 
