@@ -14,6 +14,7 @@ Icons marked `tint` are made light grey, keeping their shading, so that the Imag
 content gives them their colour (a shop design's tone, a glaze); the others keep the emoji's own.
 """
 import io
+import json
 import math
 import pathlib
 import sys
@@ -157,9 +158,15 @@ def bilinear(px, x, y):
     return out
 
 
+def sign_colour(material):
+    # The sign board's colour (content/materials), so the label's corners match the board.
+    doc = json.loads((TEXTURES.parent / "materials" / f"{material}.json").read_text())
+    return tuple(round(255 * c) for c in doc["colors"]["_Color"][:3]) + (255,)
+
+
 def label(font, code, crossed):
-    # The emoji on a light card, opaque: the sign's colour around it tells good from bad.
-    card = Image.new("RGBA", (SIZE, SIZE), (0, 0, 0, 0))
+    # The emoji on a light card on the sign's colour, opaque: drawn among the solid objects.
+    card = Image.new("RGBA", (SIZE, SIZE), sign_colour("machine_sign_bad" if crossed else "machine_sign_good"))
     ImageDraw.Draw(card).rounded_rectangle((0, 0, SIZE - 1, SIZE - 1), radius=SIZE // 6, fill=LABEL_CARD + (255,))
     glyph = square(glyph_png(font, code)).resize((SIZE * 3 // 4, SIZE * 3 // 4), Image.LANCZOS)
     card.alpha_composite(glyph, (SIZE // 8, SIZE // 8))
