@@ -39,6 +39,8 @@ ICONS = {
     "hand": (0x270B, True),
     "ring": (0x1F48D, True),
     "donut": (0x1F369, True),
+    "sparkles": (0x2728, False),
+    "unicorn": (0x1F984, False),
 }
 
 # A face per reaction: name -> code point. The customer's look (content) picks one by its state.
