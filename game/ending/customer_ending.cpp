@@ -222,6 +222,7 @@ engine::Routine CustomerEndingRef::GiftReaction() {
   co_await engine::Seconds{1};
   Particles(ParticleType::Happy, CustomerPos() + kAboveCustomer);
   SetShown(heart, true);
+  Trigger("Gift");
   SetShown(giftBoxAnim, true);
   co_await engine::Seconds{4};
   IsFailedOrComplete();

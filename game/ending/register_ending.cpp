@@ -3,6 +3,7 @@
 
 #include "game/ending/cake_distribution.h"
 #include "game/ending/customer_ending.h"
+#include "game/ending/customer_face.h"
 #include "game/ending/ending_anim_panel.h"
 #include "game/ending/finish_line.h"
 // Complete types for the reference fields' codecs.
@@ -52,6 +53,15 @@ void RegisterEndingComponents(engine::ComponentRegistry& r) {
       .Method("Eat", &CustomerEndingRef::Eat)
       .Method("CakeOnFace", &CustomerEndingRef::CakeOnFace)
       .Method("GiftBox", &CustomerEndingRef::GiftBox);
+  r.Struct<FaceLook>("FaceLook")
+      .Field("state", &FaceLook::state)
+      .Field("cake", &FaceLook::cake)
+      .Field("material", &FaceLook::material);
+  r.Component<CustomerFace>("CustomerFace")
+      .Field("anim", &CustomerFace::anim)
+      .Field("ramp", &CustomerFace::ramp)
+      .Field("face", &CustomerFace::face)
+      .Field("looks", &CustomerFace::looks);
   r.Component<EndingAnimPanel>("EndingAnimPanel")
       .Field("GoodPanel", &EndingAnimPanel::GoodPanel)
       .Field("BadPanel", &EndingAnimPanel::BadPanel)

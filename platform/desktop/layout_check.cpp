@@ -198,6 +198,10 @@ std::vector<std::string> CheckLayout(engine::Engine& engine, const std::vector<U
     const PixelRect ink = InkBox(t.rect, size, t.font_pixels * engine::Text::kLineHeight, a % 3, a / 3);
     if (covered(t.owner, ink, i)) continue;
     const std::string what = t.owner ? t.owner->Path() : "a text";
+    // As for buttons: one moved wholly aside is not shown, one partly off is cut off.
+    if (Overlap(ink, screen) == 0) continue;
+    if (!Inside(ink, screen, 1))
+      out.push_back(what + ": \"" + t.text + "\" " + Describe(ink) + " is cut off by the screen's edge");
     // An outlined text reads on anything; the others on what is behind them.
     CheckText(what, t.text, ink, t.rect, t.color, t.outline ? std::nullopt : backdrops[i], out);
     // A label larger than its button but inside its own rect (reported above otherwise).

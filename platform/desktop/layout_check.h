@@ -1,8 +1,8 @@
 // Reading a painted screen the way a player would: the colour behind each text (for the painter's
 // outline and for contrast), text sizes in the UI font, and a check of one screen's lay-out: no two
-// visible buttons overlapping, none off screen, every text inside its rect (and its button), and
-// every text on a solid background at a contrast of at least 4.5:1 (texts over the 3D view are
-// outlined by the painter instead). The overlays' panels are checked the same way.
+// visible buttons overlapping, no button or text cut off by the screen's edge, every text inside
+// its rect (and its button), and every text on a solid background at a contrast of at least 4.5:1
+// (texts over the 3D view are outlined by the painter instead). The overlays' panels are checked the same way.
 #pragma once
 #include <glm/glm.hpp>
 #include <memory>

@@ -15,7 +15,14 @@ uint32_t NameHash(const std::string& name) {
   return h;
 }
 
-double Wave(engine::Waveform wave, double phase, uint32_t& noise) {
+// The noise's random level and the half cycle of the tone it was drawn for.
+struct Noise {
+  uint32_t seed = 1;
+  double level = 0;
+  double step = -1;
+};
+
+double Wave(engine::Waveform wave, double phase, Noise& noise) {
   const double frac = phase - std::floor(phase);
   switch (wave) {
     case engine::Waveform::Sine:
@@ -25,8 +32,14 @@ double Wave(engine::Waveform wave, double phase, uint32_t& noise) {
     case engine::Waveform::Triangle:
       return frac < 0.5 ? 4.0 * frac - 1.0 : 3.0 - 4.0 * frac;
     case engine::Waveform::Noise:
-      noise = noise * 1664525u + 1013904223u;
-      return static_cast<double>(noise >> 8) / static_cast<double>(1u << 23) - 1.0;
+      // A new random level each half cycle: the tone sets how deep the noise sounds, so a low
+      // thud and a high puff are told apart.
+      if (const double step = std::floor(phase * 2); step != noise.step) {
+        noise.step = step;
+        noise.seed = noise.seed * 1664525u + 1013904223u;
+        noise.level = static_cast<double>(noise.seed >> 8) / static_cast<double>(1u << 23) - 1.0;
+      }
+      return noise.level;
   }
   return 0;
 }
@@ -44,7 +57,7 @@ Samples Synthesize(const engine::AudioClip& clip, int sample_rate) {
   const double second = std::pow(2.0, kIntervals[(h / 7) % 5] / 12.0);
   const double tone = std::max(1.0f, clip.tone) * detune;
   const double edge = std::min(0.005 * rate, static_cast<double>(count) / 4);  // attack and release
-  uint32_t noise = h | 1u;
+  Noise noise{h | 1u};
   double phase = 0;
   for (size_t i = 0; i < count; ++i) {
     const double f = i < count / 2 ? tone : tone * second;

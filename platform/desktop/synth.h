@@ -1,8 +1,9 @@
 // Sounds for audio clips, made up from their parameters (the engine's clips carry a tone, a wave
-// and a length, never samples): mono float samples with a short attack and release so nothing
-// clicks. Two clips with the same parameters still sound apart: the clip's name picks a small detune
-// and the interval of a second note in the clip's second half. The mixer plays them into an output
-// buffer: one voice per playing sound, with volume, pitch (playback rate) and looping.
+// and a length, never samples; noise is random levels held for half a cycle of the tone): mono
+// float samples with a short attack and release so nothing clicks. Two clips with the same
+// parameters still sound apart: the clip's name picks a small detune and the interval of a second
+// note in the clip's second half. The mixer plays them into an output buffer: one voice per
+// playing sound, with volume, pitch (playback rate) and looping.
 // Limits: no panning or 3D attenuation; the mixer is guarded by a mutex for the audio thread.
 #pragma once
 #include <cstdint>

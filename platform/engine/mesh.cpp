@@ -194,10 +194,11 @@ Mesh BuildPlane() {
 
 Mesh BuildQuad() {
   Mesh mesh;
-  // Seen from its front (from -z), -x is right, so the texture reads the right way round.
+  // Seen from its front (from -z, looking along +z) +x is on the right in this left-handed frame:
+  // u grows with x so that a texture reads the right way round there.
   AddGrid(mesh, 1, 1, [](int j, int i) {
     const glm::vec2 uv(j, i);
-    return Vertex{{0.5f - uv.x, uv.y - 0.5f, 0}, {0, 0, -1}, uv};
+    return Vertex{{0.5f - uv.x, uv.y - 0.5f, 0}, {0, 0, -1}, {1 - uv.x, uv.y}};
   });
   return mesh;
 }

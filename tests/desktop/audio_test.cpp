@@ -1,14 +1,20 @@
 // Sound on the desktop: clips synthesised from their parameters (length, wave, distinct by name),
 // the mixer's voices (one-shots over the clip, stops, pauses, loops, the listener's pause), and the
-// player following a real engine's audio sources through the audio log.
+// player following a real engine's audio sources through the audio log, and every sound the game
+// plays heard through that player: audible, and unlike every other kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "game/presentation/sound_manager.h"
 #include "platform/desktop/audio_player.h"
 #include "platform/desktop/synth.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/content_loader.h"
 #include "platform/engine/engine.h"
+#include "support/game_registry.h"
 
 namespace {
 
@@ -135,4 +141,87 @@ TEST(AudioPlayer, FollowsTheSourcesOfARealEngine) {
   EXPECT_EQ(player.GetMixer().VoiceCount(), 0u);
 }
 
+// What a listener tells apart: the loudness, the length of the audible part, its pitch (zero
+// crossings per second of its first half, where the clip's first note plays) and its wave's crest
+// (peak over RMS: about 1 for a square, 1.4 for a sine, 1.7 for a triangle).
+struct Heard {
+  float peak = 0, rms = 0;
+  double seconds = 0, pitch = 0, crest = 0;
+};
+
+Heard Listen(const Samples& s, int rate) {
+  Heard h;
+  h.peak = Peak(s);
+  if (h.peak <= 0) return h;
+  size_t first = 0, last = s.size();
+  while (first < s.size() && std::abs(s[first]) < 0.01f * h.peak) ++first;
+  while (last > first && std::abs(s[last - 1]) < 0.01f * h.peak) --last;
+  h.seconds = static_cast<double>(last - first) / rate;
+  double sum = 0;
+  for (size_t i = first; i < last; ++i) sum += static_cast<double>(s[i]) * s[i];
+  h.rms = static_cast<float>(std::sqrt(sum / static_cast<double>(std::max<size_t>(1, last - first))));
+  h.crest = h.peak / std::max(h.rms, 1e-6f);
+  const size_t half = first + (last - first) / 2;
+  int crossings = 0;
+  for (size_t i = first + 1; i < half; ++i) crossings += (s[i - 1] < 0) != (s[i] < 0) ? 1 : 0;
+  h.pitch = crossings / 2.0 / std::max(1e-6, static_cast<double>(half - first) / rate);
+  return h;
+}
+
+// Apart by a semitone in pitch, a quarter in length or a clearly other wave.
+bool SoundApart(const Heard& a, const Heard& b) {
+  auto ratio = [](double x, double y) { return std::max(x, y) / std::max(1e-9, std::min(x, y)); };
+  return ratio(a.pitch, b.pitch) > 1.059 || ratio(a.seconds, b.seconds) > 1.25 || ratio(a.crest, b.crest) > 1.15;
+}
+
+TEST(GameSounds, EachKindIsAudibleThroughTheWindowsPlayerAndSoundsUnlikeTheOthers) {
+  engine::AudioLog::Global().Clear();
+  engine::AudioClips::Global().Clear();
+  engine::ContentLoader content(std::filesystem::path(DONUT_SOURCE_DIR) / "content", testing_support::GameRegistry());
+  std::string error;
+  ASSERT_TRUE(content.Open(&error)) << error;
+  engine::Engine eng;
+  eng.SetContentSource(&content);
+  ASSERT_NE(eng.Instantiate("templates/presentation/sound_manager"), nullptr);
+  game::SoundManager* sound = game::SoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  desktop::AudioPlayer player;
+  constexpr int kPlayerRate = desktop::AudioPlayer::kSampleRate;
+
+  std::vector<std::pair<std::string, Heard>> heard;
+  for (const auto& [name, value] : game::SoundTypeNames()) {
+    SCOPED_TRACE(name);
+    const auto type = static_cast<game::SoundType>(value);
+    if (type == game::SoundType::BG) {
+      sound->PlayBG(type, 1);
+    } else {
+      sound->PlayOnShot(type, 1);
+    }
+    eng.Frame(1.0f / 60);
+    player.Update(eng);
+    ASSERT_EQ(player.GetMixer().VoiceCount(), 1u) << "one sound starts";
+    // Two seconds: every effect ends within them, the background track plays on.
+    Samples out(static_cast<size_t>(2 * kPlayerRate));
+    player.GetMixer().Mix(out.data(), out.size());
+    if (type == game::SoundType::BG) {
+      sound->StopBG();
+      eng.Frame(1.0f / 60);
+      player.Update(eng);
+    }
+    EXPECT_EQ(player.GetMixer().VoiceCount(), 0u) << "the sound has ended or been stopped";
+    const Heard h = Listen(out, kPlayerRate);
+    EXPECT_GT(h.peak, 0.2f) << "audible";
+    EXPECT_GT(h.seconds, 0.05) << "long enough to hear";
+    heard.emplace_back(name, h);
+    eng.Frame(0.2f);  // past the manager's guard against the same row twice in a tenth of a second
+  }
+  for (size_t i = 0; i < heard.size(); ++i)
+    for (size_t j = i + 1; j < heard.size(); ++j)
+      EXPECT_TRUE(SoundApart(heard[i].second, heard[j].second))
+          << heard[i].first << " and " << heard[j].first << " sound alike: pitch " << heard[i].second.pitch << " / "
+          << heard[j].second.pitch << " Hz, " << heard[i].second.seconds << " / " << heard[j].second.seconds
+          << " s, crest " << heard[i].second.crest << " / " << heard[j].second.crest;
+}
+
 }  // namespace
+

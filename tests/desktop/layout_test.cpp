@@ -146,6 +146,13 @@ const std::vector<Screen>& Screens() {
          for (int i = 0; i < 60 && !g.Engine().Find("Canvas/EndingAnim/Timer"); ++i) g.Seconds(1);
        },
        "Canvas/EndingAnim/Good/Dance"},
+      {"cake upgrade", true, false, [](Game& g) {
+         // What the finish shows when a bad donut reached it.
+         g.TapScreen();
+         game::GameManager::Instance()->cakeUpgradeScreen->SetActive(true);
+         g.Seconds(0.5);
+       },
+       "Canvas/CakeUpgrade/Cross"},
       {"result", true, false, Complete, "Canvas/LevelComplete/Plain"},
       {"result with the fixed multiplier", true, false, [](Game& g) {
          g.Engine().GetPrefs().SetInt("VisibleLevelId", 4);  // the fifth level is the one being completed

@@ -308,11 +308,36 @@ TEST_F(UiViewTest, TheLayoutCheckFindsOverlapsCutOffsOverflowsAndFaintText) {
     if (!*c.problem) {
       EXPECT_TRUE(problems.empty()) << c.name << ": " << testing::PrintToString(problems);
     } else {
-      ASSERT_EQ(problems.size(), 1u) << c.name << ": " << testing::PrintToString(problems);
-      EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.name << ": " << problems[0];
+      // One problem (a button off the edge takes its label with it: both are named).
+      ASSERT_FALSE(problems.empty()) << c.name;
+      for (const std::string& p : problems) EXPECT_NE(p.find(c.problem), std::string::npos) << c.name << ": " << p;
+      EXPECT_NE(problems[0].find("Canvas/B"), std::string::npos) << c.name << ": " << problems[0];
     }
     engine_.Destroy(*a);
     engine_.Destroy(*b);
+    engine_.Frame(1.0f / 60);
+  }
+  // A bare text (a title, a level label) partly above the screen's top is cut off; one moved wholly
+  // off screen is not shown and not reported.
+  for (const auto& [y, cut] : {std::pair{960.0f, true}, std::pair{1300.0f, false}}) {
+    auto& rt = Add("Title", nullptr, {0, y}, {600, 120});
+    auto& text = rt.Owner().AddComponent<engine::Text>();
+    text.text = "Level 01";
+    text.font_size = 60;
+    text.alignment = engine::TextAlignment::MiddleCenter;
+    text.outline = true;
+    engine_.Frame(1.0f / 60);
+    const desktop::Overlay no_overlays;
+    const std::vector<std::string> problems =
+        desktop::CheckLayout(engine_, collector_.Collect(engine_), no_overlays, *measure);
+    if (cut) {
+      ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+      EXPECT_NE(problems[0].find("Canvas/Title: \"Level 01\""), std::string::npos) << problems[0];
+      EXPECT_NE(problems[0].find("cut off"), std::string::npos) << problems[0];
+    } else {
+      EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+    }
+    engine_.Destroy(rt.Owner());
     engine_.Frame(1.0f / 60);
   }
   EXPECT_NEAR(desktop::ContrastRatio({1, 1, 1}, {0, 0, 0}), 21.0f, 1e-3f);

@@ -25,6 +25,7 @@ struct ShippedRun {
   std::filesystem::path script;
   double seconds = 0;
   std::optional<std::string> clock;  // the device clock at the start; unset: the system clock
+  std::string profile = "default";   // the phone (content/profiles/NAME.json)
 };
 
 // The run's exit code; `err` gets what it printed there. `set_up` fills in the probe's fields.
@@ -40,6 +41,7 @@ int RunShipped(const ShippedRun& run, const std::function<void(Probe&)>& set_up,
   options.content_dir = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
   options.script = run.script;
   options.seconds = run.seconds;
+  options.profile = run.profile;
   if (run.clock) options.clock = engine::ParseClockText(*run.clock);
   sim::RunHooks hooks;
   hooks.on_engine_ready = [&](engine::Engine& e) {

@@ -38,7 +38,7 @@ const ReactionCase kReactions[] = {
     {"yell", &CustomerEndingRef::Yell, 5.0f, "Yell", "Finish/Flame"},
     {"eat", &CustomerEndingRef::Eat, 4.0f, "Eat", "Finish/EatCakeSplat"},
     {"cake on face", &CustomerEndingRef::CakeOnFace, 6.3f, "CakeOnFace", "Finish/FaceSplat"},
-    {"gift", &CustomerEndingRef::GiftBox, 5.0f, "", "Finish/GiftBox"},
+    {"gift", &CustomerEndingRef::GiftBox, 5.0f, "Gift", "Finish/GiftBox"},
     {"throw", &CustomerEndingRef::Throw, 6.0f, "Throw", ""},
 };
 

@@ -1,4 +1,5 @@
-// Primitive meshes: index validity, unit outward normals, winding, size, closure, names.
+// Primitive meshes: index validity, unit outward normals, winding, size, closure, the quad's
+// texture orientation, names.
 #include "platform/engine/mesh.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,16 @@ INSTANTIATE_TEST_SUITE_P(AllPrimitives, PrimitiveMeshTest, ::testing::ValuesIn(k
                          [](const auto& param_info) {
                            return std::string(PrimitiveName(param_info.param.type));
                          });
+
+// A quad is a sign or a picture: seen from its front (a camera at -z looking along +z, whose right
+// is +x in the engine's left-handed frame) its texture's u grows to the right and v upward.
+TEST(PrimitiveMeshQuadTest, ReadsTheRightWayRoundFromItsFront) {
+  const Mesh& quad = PrimitiveMesh(PrimitiveType::Quad);
+  for (std::size_t i = 0; i < quad.positions.size(); ++i) {
+    EXPECT_NEAR(quad.uvs[i].x, quad.positions[i].x + 0.5f, 1e-6f) << i;
+    EXPECT_NEAR(quad.uvs[i].y, quad.positions[i].y + 0.5f, 1e-6f) << i;
+  }
+}
 
 TEST(PrimitiveMeshNamesTest, NamesRoundTripIgnoringCase) {
   for (const PrimitiveCase& c : kCases) {
