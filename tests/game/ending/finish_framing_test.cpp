@@ -9,7 +9,6 @@
 #include "game/core/game_manager.h"
 #include "game/ending/customer_ending.h"
 #include "game/runner/donut_reference.h"
-#include "game/runner/runner_hooks.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
