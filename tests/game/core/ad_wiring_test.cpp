@@ -11,22 +11,18 @@ namespace {
 
 class AdWiring : public RunnerSceneTest {
  protected:
-  AdWiring() {
-    monetization::ResetHubHooks();
-    monetization::MethodInvoker::Clear();
-    monetization::ThreadDispatcher().ExecuteEvents();
-  }
+  AdWiring() { monetization::ResetHubHooks(); }
   ~AdWiring() override { monetization::MethodInvoker::Clear(); }
 
-  // A hub with a network that has an interstitial ready, and the ad countdown, both kept across loads.
+  // A hub with a network that has an interstitial ready (no banner yet), and the ad countdown,
+  // both kept across loads.
   void LoadWithAds() {
     Load();
-    engine::GameObject& hub_object = engine.CreateObject("AdsManager");
-    hub_ = &hub_object.AddComponent<monetization::AdsManager>();
-    network_ = &engine.CreateObject("Max", &hub_object.Xform()).AddComponent<monetization::test::FakeNetwork>();
-    network_->interstitial_ready = true;
-    hub_->Applovin = network_;
-    timer_ = &engine.CreateObject("AdTimer").AddComponent<monetization::AdTimer>();
+    const monetization::test::SceneAds ads = monetization::test::SceneAds::Add(engine);
+    hub_ = ads.hub;
+    network_ = ads.network;
+    timer_ = ads.timer;
+    network_->banner_loaded = false;
     Frames(1);
   }
   // Frames until the countdown has asked for its ad (at most 2 s).

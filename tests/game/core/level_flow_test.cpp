@@ -200,6 +200,7 @@ TEST_F(LevelFlow, ARemoteDifficultyStringArrivingOnALaterLoadIsAppliedFromThen) 
   Load();
   EXPECT_EQ(Level(1).difficulty, 9);
   WithAds();  // the hub's settings record, dropped when the hub goes with this test's engine
+  Frames(1);  // the hub's first step registers its defaults
   monetization::AdsRemoteSettings remote;
   remote.LvlDif = "123";
   monetization::AdsManager::SetRemoteSettings(remote);

@@ -91,6 +91,9 @@ struct SceneAds {
 
   // The network's interstitial is ready and its banner loaded.
   static SceneAds Add(engine::Engine& engine) {
+    // Nothing queued by an earlier test's services reaches this hub.
+    MethodInvoker::Clear();
+    ThreadDispatcher().ExecuteEvents();
     SceneAds ads;
     engine::GameObject& hub_object = engine.CreateObject("AdsManager");
     ads.hub = &hub_object.AddComponent<AdsManager>();
