@@ -27,18 +27,7 @@
 #include <vector>
 
 #include "bench/alloc_sites.h"
-#include "bench/bench_support.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "tools/bot/bot_player.h"
-#include "tools/bot/bot_style.h"
-#include "game/register.h"
-#include "game/runner/donut_reference.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/registry.h"
-#include "platform/sim/input_driver.h"
-#include "platform/sim/script.h"
-#include "platform/sim/session.h"
+#include "bench/level_run.h"
 
 namespace {
 
@@ -69,91 +58,14 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kLineLength = 50;
-// The catalogue's heaviest level by object count (L18: mixed machines, hazards and the finish).
-constexpr int kHeaviestLevel = 17;
-
-struct Run {
-  std::filesystem::path data;
-  std::unique_ptr<sim::Session> session;
-  std::unique_ptr<sim::InputDriver> bot;
-  sim::ScriptActions actions;
-  double now = 0;
-  std::string error;
-};
-
-void RegisterAll() {
-  static const bool done = (game::RegisterAllComponents(engine::ComponentRegistry::Global()), true);
-  (void)done;
-}
-
-bool Running(engine::Engine& e) {
-  auto* gm = e.FindObjectOfType<game::GameManager>();
-  return gm && !gm->isLevelfinished && gm->GamePlayScreen && gm->GamePlayScreen->ActiveInHierarchy();
-}
-
-// The main donut leads the line's followers.
-size_t LineLength(engine::Engine& e) {
-  auto* line = e.FindObjectOfType<game::DonutReference>();
-  return line ? line->AllObjsToFollow.size() + 1 : 0;
-}
-
-// The bot's input for the next frame.
-void Drive(Run& run) {
-  engine::Engine& e = run.session->GetEngine();
-  for (nlohmann::json& step : run.bot->StepsBefore(e, run.now))
-    run.actions.ApplyStep(e, {run.now, sim::ScriptActions::StepAction(step), step});
-}
-
-bool Step(Run& run) {
-  Drive(run);
-  run.now += kFrame;
-  return run.session->Frame(kFrame, &run.error);
-}
-
-// Steps until the bot's first touch has started the run, then makes the line 50 long.
-bool StartRun(Run& run) {
-  engine::Engine& e = run.session->GetEngine();
-  for (int i = 0; i < 1200 && !Running(e); ++i)
-    if (!Step(run)) return false;
-  if (!Running(e)) {
-    run.error = "the run did not start";
-    return false;
-  }
-  e.FindObjectOfType<game::DonutReference>()->AddCakes(kLineLength - static_cast<int>(LineLength(e)));
-  return true;
-}
-
-// A launch of an install that accepted the policy and stands at `level`, run until the level is up.
-bool Launch(Run& run, int level) {
-  run.bot.reset();
-  run.session.reset();
-  run.data = bench::AcceptedInstall("level-frame-bench", &run.error);
-  sim::SessionOptions options;
-  options.data_dir = run.data;
-  options.content_dir = std::filesystem::path(DONUT_SOURCE_DIR) / "content";
-  run.session = sim::Session::Open(options, {}, &run.error);
-  if (!run.session) return false;
-  game::GameData::SetLevelNo(level);
-  if (!run.session->Start(&run.error)) return false;
-  sim::BotRequest request;
-  request.name = "steady";
-  tools::bot::BotStyle style = *tools::bot::FindBotStyle(request.name);
-  style.quit_per_fail = 0;
-  run.bot = std::make_unique<tools::bot::BotPlayer>(style, request);
-  run.now = 0;
-  return StartRun(run);
-}
-
-// The level again in the same launch, as a player retrying it, run until it is up: what the first
-// run grew (kept lists, pools, logs) stays warm.
-bool Replay(Run& run, int level) {
-  engine::Engine& e = run.session->GetEngine();
-  game::GameData::SetLevelNo(level);
-  e.LoadScene(e.ActiveScene());
-  return StartRun(run);
-}
+using bench::kFrame;
+using bench::kHeaviestLevel;
+using bench::Run;
+using bench::Drive;
+using bench::LineLength;
+using bench::RegisterAll;
+using bench::Replay;
+using bench::Running;
 
 // Set when the benchmark could not run as meant: main's exit status says so, as well as the report.
 std::string g_failure;
@@ -167,7 +79,7 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
   RegisterAll();
   bench::AllocSites::Prepare();
   Run run;
-  if (!Launch(run, kHeaviestLevel)) {
+  if (!bench::Launch(run, kHeaviestLevel, "level-frame-bench")) {
     Fail(state, "the first run: " + run.error);
     return;
   }

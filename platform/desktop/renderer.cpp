@@ -291,6 +291,9 @@ const Renderer::MeshBuffers& Renderer::Mesh(engine::PrimitiveType type) {
 }
 
 void Renderer::Draw(const SceneView& view, int width, int height, int left) {
+  counts_ = {};
+  counts_.items = static_cast<int>(view.items.size());
+  counts_.drawn = counts_.items;
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
@@ -324,6 +327,9 @@ void Renderer::DrawSky(const SceneView& view, int, int height) {
   }
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  counts_.state_changes += 5;  // depth test, blend, program, texture, vertex array
+  counts_.draw_calls += 1;
+  counts_.triangles += 1;
 }
 
 void Renderer::DrawItems(const SceneView& view) {
@@ -363,7 +369,11 @@ void Renderer::DrawItems(const SceneView& view) {
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+    counts_.state_changes += 2;  // texture, vertex array
+    counts_.draw_calls += 1;
+    counts_.triangles += mesh.index_count / 3;
   };
+  counts_.state_changes += 4 + 3 + 3;  // depth test and func, cull, program; blend and depth write twice
   glDisable(GL_BLEND);
   for (const DrawItem* item : opaque) draw(*item);
   glEnable(GL_BLEND);
@@ -396,6 +406,9 @@ void Renderer::DrawBillboards(const SceneView& view) {
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   glDepthMask(GL_TRUE);
+  counts_.state_changes += 6;  // depth test and write, blend and its function, program, vertex array
+  counts_.draw_calls += 1;
+  counts_.triangles += static_cast<int>(vertices.size() / 3);
 }
 
 // ---- Read-back ---------------------------------------------------------------------------------

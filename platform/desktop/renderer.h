@@ -36,6 +36,16 @@ class TextureCache {
   std::map<const engine::Texture*, Entry> entries_;
 };
 
+// What the last Draw asked of GL: draw calls, and the state changes between them (program, vertex
+// array and texture binds, capabilities switched on or off, blend and depth-write changes).
+struct RenderCounts {
+  int items = 0;          // mesh items in the scene view
+  int drawn = 0;          // of them, those drawn (the rest are out of the camera's view)
+  int draw_calls = 0;     // sky, items and billboards
+  int state_changes = 0;
+  int triangles = 0;      // submitted, before GL's own clipping
+};
+
 class Renderer {
  public:
   Renderer() = default;
@@ -49,6 +59,7 @@ class Renderer {
   // area of a wider window).
   void Draw(const SceneView& view, int width, int height, int left = 0);
   TextureCache& Textures() { return textures_; }
+  const RenderCounts& Counts() const { return counts_; }
 
  private:
   struct MeshBuffers {
@@ -66,6 +77,7 @@ class Renderer {
   unsigned white_ = 0;
   std::map<engine::PrimitiveType, MeshBuffers> meshes_;
   TextureCache textures_;
+  RenderCounts counts_;
 };
 
 // The default framebuffer as RGBA, top row first.

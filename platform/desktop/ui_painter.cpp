@@ -243,6 +243,9 @@ void UiPainter::Paint(const std::vector<UiItem>& items, const engine::DebugGui& 
   data->DisplayPos = ImVec2(static_cast<float>(-left), 0);
   data->DisplaySize.x = static_cast<float>(std::max(window_width, left + std::max(size.x, 1)));
   ImGui_ImplOpenGL3_RenderDrawData(data);
+  counts_ = {};
+  counts_.vertices = data->TotalVtxCount;
+  for (int i = 0; i < data->CmdListsCount; ++i) counts_.draw_calls += data->CmdLists[i]->CmdBuffer.Size;
 }
 
 }  // namespace desktop

@@ -22,6 +22,13 @@ namespace desktop {
 class Overlay;
 class TextureCache;
 
+// What the last Paint asked of GL: ImGui's draw commands (one draw call each, with its scissor
+// and texture set), and the vertices they take.
+struct UiCounts {
+  int draw_calls = 0;
+  int vertices = 0;
+};
+
 class UiPainter {
  public:
   // Null with a message when ImGui's GL back end cannot start.
@@ -34,11 +41,13 @@ class UiPainter {
   // the area is the window); dt: seconds since the last paint.
   void Paint(const std::vector<UiItem>& items, const engine::DebugGui& gui, const Overlay& overlay,
              TextureCache& textures, glm::ivec2 size, float dt, int left = 0, int window_width = 0);
+  const UiCounts& Counts() const { return counts_; }
 
  private:
   UiPainter() = default;
   ImFont* ui_font_ = nullptr;
   ImFont* gui_font_ = nullptr;
+  UiCounts counts_;
 };
 
 }  // namespace desktop
