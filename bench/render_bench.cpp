@@ -7,7 +7,12 @@
 // of the frames after the first two seconds, and per frame (medians and maxima): mesh items in
 // the view, those drawn after culling, draw calls, state changes, triangles, and the UI's draw calls
 // and vertices. Exits non-zero, with the reason, when it cannot run.
-//   render_bench [--frames=N] [--size=WxH]
+// --compare=N: every Nth frame, the scene is drawn again three ways and read back: each item alone
+// in the scene's order unculled (the reference), batched and culled at full detail, and as the
+// window draws it; it fails when the second differs from the reference in more than 0.2% of the
+// pixels (by more than 3 in a channel: rounding, and surfaces in one plane drawn in another order)
+// or the third in more than 1% (coarse silhouettes).
+//   render_bench [--frames=N] [--size=WxH] [--png=FILE] [--compare=N]   (FILE: the last frame drawn)
 #include <SDL.h>
 #include <unistd.h>
 
@@ -48,6 +53,22 @@ struct Samples {
   double Max() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
 };
 
+// Pixels of two pictures of the same size that differ by more than kChannelTolerance in a channel.
+constexpr int kChannelTolerance = 3;
+struct Picture {
+  int differing = 0;
+  auto operator<=>(const Picture&) const = default;
+};
+Picture Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  Picture p;
+  for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+    bool differs = false;
+    for (size_t k = 0; k < 3; ++k) differs |= std::abs(int(a[i + k]) - int(b[i + k])) > kChannelTolerance;
+    p.differing += differs ? 1 : 0;
+  }
+  return p;
+}
+
 int Fail(const std::string& why) {
   std::fprintf(stderr, "render_bench could not run: %s\n", why.c_str());
   return 1;
@@ -69,16 +90,22 @@ int UnderXvfb(char** argv) {
 
 int main(int argc, char** argv) {
   int frames = 1800, width = 540, height = 960;
+  std::string png;
+  int compare_every = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--frames=", 9) == 0) {
       frames = std::atoi(argv[i] + 9);
     } else if (std::sscanf(argv[i], "--size=%dx%d", &width, &height) == 2) {
+    } else if (std::strncmp(argv[i], "--compare=", 10) == 0) {
+      compare_every = std::atoi(argv[i] + 10);
+    } else if (std::strncmp(argv[i], "--png=", 6) == 0) {
+      png = argv[i] + 6;
     } else {
-      std::fprintf(stderr, "usage: render_bench [--frames=N] [--size=WxH]\n");
+      std::fprintf(stderr, "usage: render_bench [--frames=N] [--size=WxH] [--png=FILE] [--compare=N]\n");
       return 2;
     }
   }
-  if (!std::getenv("DISPLAY")) return UnderXvfb(argv);
+  if (const char* display = std::getenv("DISPLAY"); !display || !*display) return UnderXvfb(argv);
   setenv("LP_NUM_THREADS", "1", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 
@@ -104,6 +131,8 @@ int main(int argc, char** argv) {
   engine::DebugGui gui;
   desktop::UiCollector ui;
   Samples render_ms, items, drawn, draws, changes, triangles, ui_draws, ui_vertices;
+  Picture worst_exact, worst_coarse;
+  int compared = 0;
   constexpr int kWarmUp = 120;  // two seconds: first uploads of meshes, textures and glyphs
   int replays = 0;
   for (int frame = 0; frame < frames; ++frame) {
@@ -120,18 +149,39 @@ int main(int argc, char** argv) {
                    area.left, window->DrawableSize().x);
     glFinish();
     const Clock::time_point t1 = Clock::now();
+    const glm::ivec2 size = window->DrawableSize();
+    if (!png.empty() && frame == frames - 1 &&
+        !desktop::SavePng(png, size.x, size.y, desktop::ReadPixels(size.x, size.y), &error))
+      return Fail(error);
+    if (frame >= kWarmUp) {
+      render_ms.Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      const desktop::RenderCounts& c = renderer.Counts();
+      items.Add(c.items);
+      drawn.Add(c.drawn);
+      draws.Add(c.draw_calls);
+      changes.Add(c.state_changes);
+      triangles.Add(c.triangles);
+      ui_draws.Add(painter->Counts().draw_calls);
+      ui_vertices.Add(painter->Counts().vertices);
+    }
+    // The scene alone, drawn each item by itself, then batched and culled at full detail, then as
+    // the window draws it.
+    if (compare_every > 0 && frame % compare_every == 0) {
+      const desktop::SceneView view = desktop::CollectScene(e);
+      std::vector<uint8_t> pictures[3];
+      const desktop::RenderOptions ways[3] = {{false, false, false}, {true, true, false}, {}};
+      for (int w = 0; w < 3; ++w) {
+        renderer.SetOptions(ways[w]);
+        renderer.Draw(view, area.width, area.height, area.left);
+        pictures[w] = desktop::ReadPixels(size.x, size.y);
+      }
+      renderer.SetOptions({});
+      worst_exact = std::max(worst_exact, Compare(pictures[0], pictures[1]));
+      worst_coarse = std::max(worst_coarse, Compare(pictures[0], pictures[2]));
+      ++compared;
+    }
     window->Swap();
     SDL_PumpEvents();
-    if (frame < kWarmUp) continue;
-    render_ms.Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    const desktop::RenderCounts& c = renderer.Counts();
-    items.Add(c.items);
-    drawn.Add(c.drawn);
-    draws.Add(c.draw_calls);
-    changes.Add(c.state_changes);
-    triangles.Add(c.triangles);
-    ui_draws.Add(painter->Counts().draw_calls);
-    ui_vertices.Add(painter->Counts().vertices);
   }
   const std::string gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   run.bot.reset();
@@ -153,5 +203,15 @@ int main(int argc, char** argv) {
   row("triangles", triangles);
   row("ui_draw_calls", ui_draws);
   row("ui_vertices", ui_vertices);
+  if (compared == 0) return 0;
+  const double pixels = static_cast<double>(width) * height;
+  std::printf("compared %d frames with each item drawn alone: at most %d pixels (%.3f%%) differ by more than %d "
+              "in a channel, batched and culled; %d (%.3f%%) with the coarse meshes too\n",
+              compared, worst_exact.differing, 100 * worst_exact.differing / pixels, kChannelTolerance,
+              worst_coarse.differing, 100 * worst_coarse.differing / pixels);
+  // Batching and culling change the rounding, and which of two surfaces in one plane shows where they
+  // touch (a flattened donut on a machine's plate); coarse meshes move some silhouettes by a pixel.
+  if (worst_exact.differing > pixels * 0.002 || worst_coarse.differing > pixels * 0.01)
+    return Fail("the batched picture differs from drawing each item alone");
   return 0;
 }

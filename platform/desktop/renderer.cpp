@@ -7,36 +7,70 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace desktop {
 namespace {
 
-constexpr const char* kLitVertex = R"(#version 330 core
+// Instanced: each instance brings its model matrix, colour and normal matrix (PointInstances). Two
+// builds of the lit program: FLAT_FACES for meshes whose faces are flat (every vertex of a face
+// carries the face's normal), lit once per vertex since the light is the same across the face, and
+// the other lit per pixel along the interpolated normal. Fog: keep = distance * scale + offset.
+constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_color;
+layout(location = 8) in vec3 i_normal0;
+layout(location = 9) in vec3 i_normal1;
+layout(location = 10) in vec3 i_normal2;
 uniform mat4 u_view_projection;
-uniform mat3 u_normal_matrix;
+uniform int u_has_light;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
 out vec3 v_world;
-out vec3 v_normal;
 out vec2 v_uv;
+flat out vec4 v_color;
+#ifdef FLAT_FACES
+out vec3 v_light;
+#else
+out vec3 v_normal;
+#endif
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = u_normal_matrix * a_normal;
+  vec3 normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
+#ifdef FLAT_FACES
+  v_light = vec3(1.0);
+  if (u_has_light == 1)
+    v_light = u_ambient + u_light_color * max(dot(normalize(normal), -u_light_direction), 0.0);
+#else
+  v_normal = normal;
+#endif
   v_uv = a_uv;
+  v_color = i_color;
   gl_Position = u_view_projection * world;
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 330 core
+constexpr const char* kLitFragment = R"(
 in vec3 v_world;
-in vec3 v_normal;
 in vec2 v_uv;
-uniform vec4 u_color;
+flat in vec4 v_color;
+#ifdef FLAT_FACES
+in vec3 v_light;
+#else
+in vec3 v_normal;
+#endif
 uniform sampler2D u_texture;
+uniform int u_textured;
 uniform int u_has_light;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
@@ -44,27 +78,32 @@ uniform vec3 u_ambient;
 uniform vec3 u_eye;
 uniform int u_fog;
 uniform vec3 u_fog_color;
-uniform float u_fog_start;
-uniform float u_fog_end;
+uniform float u_fog_scale;
+uniform float u_fog_offset;
 out vec4 frag;
 void main() {
-  vec4 base = u_color * texture(u_texture, v_uv);
+  vec4 base = v_color;
+  if (u_textured == 1) base *= texture(u_texture, v_uv);
+#ifdef FLAT_FACES
+  vec3 light = v_light;
+#else
   vec3 light = vec3(1.0);
   if (u_has_light == 1) {
     vec3 n = normalize(v_normal);
     light = u_ambient + u_light_color * max(dot(n, -u_light_direction), 0.0);
   }
+#endif
   vec3 rgb = base.rgb * light;
   if (u_fog == 1) {
-    float d = distance(v_world, u_eye);
-    float keep = clamp((u_fog_end - d) / max(u_fog_end - u_fog_start, 1e-4), 0.0, 1.0);
+    float keep = clamp(distance(v_world, u_eye) * u_fog_scale + u_fog_offset, 0.0, 1.0);
     rgb = mix(u_fog_color, rgb, keep);
   }
   frag = vec4(rgb, base.a);
 }
 )";
 
-// One triangle that covers the screen, made from the vertex index alone.
+// One triangle that covers the screen, made from the vertex index alone, at the far end of the
+// depth range: drawn after the opaque items, it fills only what they left uncovered.
 constexpr const char* kSkyVertex = R"(#version 330 core
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -149,6 +188,33 @@ GLuint Link(const char* vertex, const char* fragment, std::string* error) {
 
 GLint At(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
+// An instance's attributes, in the order of the lit shader's locations 3-10.
+constexpr int kInstanceFloats = 16 + 4 + 9;
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+
+// The closed primitives: every edge shared by two triangles (the mesh tests check it).
+bool Closed(engine::PrimitiveType type) {
+  return type != engine::PrimitiveType::Plane && type != engine::PrimitiveType::Quad;
+}
+
+// The primitives made of flat faces, each face's vertices carrying its normal.
+bool FlatFaced(engine::PrimitiveType type) {
+  return type == engine::PrimitiveType::Cube || type == engine::PrimitiveType::Plane ||
+         type == engine::PrimitiveType::Quad;
+}
+
+// Points the instance attributes at the instance buffer from instance `first` on.
+void PointInstances(size_t first) {
+  const size_t base = first * kInstanceStride;
+  for (GLuint i = 0; i < 4; ++i)
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
+  for (GLuint i = 0; i < 3; ++i)
+    glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          reinterpret_cast<void*>(base + (20 + i * 3) * sizeof(float)));
+}
+
 struct SpriteVertex {
   glm::vec3 position;
   glm::vec2 corner;
@@ -209,22 +275,25 @@ void TextureCache::Collect() {
 // ---- Renderer ----------------------------------------------------------------------------------
 
 Renderer::~Renderer() {
-  for (auto& [type, m] : meshes_) {
+  for (auto& [key, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
   }
   if (sprite_vao_) glDeleteVertexArrays(1, &sprite_vao_);
   if (sprite_vbo_) glDeleteBuffers(1, &sprite_vbo_);
+  if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
   if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
   if (white_) glDeleteTextures(1, &white_);
-  for (GLuint p : {lit_program_, sky_program_, sprite_program_})
+  for (GLuint p : {lit_program_, flat_program_, sky_program_, sprite_program_})
     if (p) glDeleteProgram(p);
 }
 
 bool Renderer::Init(std::string* error) {
-  lit_program_ = Link(kLitVertex, kLitFragment, error);
-  sky_program_ = lit_program_ ? Link(kSkyVertex, kSkyFragment, error) : 0;
+  const std::string version = "#version 330 core\n", flat = version + "#define FLAT_FACES 1\n";
+  lit_program_ = Link((version + kLitVertex).c_str(), (version + kLitFragment).c_str(), error);
+  flat_program_ = lit_program_ ? Link((flat + kLitVertex).c_str(), (flat + kLitFragment).c_str(), error) : 0;
+  sky_program_ = flat_program_ ? Link(kSkyVertex, kSkyFragment, error) : 0;
   sprite_program_ = sky_program_ ? Link(kSpriteVertex, kSpriteFragment, error) : 0;
   if (!sprite_program_) return false;
   glGenVertexArrays(1, &empty_vao_);
@@ -236,6 +305,7 @@ bool Renderer::Init(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  glGenBuffers(1, &instance_vbo_);
   glGenVertexArrays(1, &sprite_vao_);
   glGenBuffers(1, &sprite_vbo_);
   glBindVertexArray(sprite_vao_);
@@ -255,10 +325,10 @@ bool Renderer::Init(std::string* error) {
   return true;
 }
 
-const Renderer::MeshBuffers& Renderer::Mesh(engine::PrimitiveType type) {
-  auto it = meshes_.find(type);
+const Renderer::MeshBuffers& Renderer::Mesh(engine::PrimitiveType type, engine::MeshDetail detail) {
+  auto it = meshes_.find({type, detail});
   if (it != meshes_.end()) return it->second;
-  const engine::Mesh& mesh = engine::PrimitiveMesh(type);
+  const engine::Mesh& mesh = engine::PrimitiveMesh(type, detail);
   std::vector<float> vertices;
   vertices.reserve(mesh.positions.size() * 8);
   for (size_t i = 0; i < mesh.positions.size(); ++i) {
@@ -286,32 +356,69 @@ const Renderer::MeshBuffers& Renderer::Mesh(engine::PrimitiveType type) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  for (GLuint i = 3; i <= 10; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
+  }
+  PointInstances(0);
   glBindVertexArray(0);
-  return meshes_.emplace(type, b).first->second;
+  b.low = b.high = mesh.positions.empty() ? glm::vec3(0) : mesh.positions[0];
+  for (const glm::vec3& p : mesh.positions) {
+    b.low = glm::min(b.low, p);
+    b.high = glm::max(b.high, p);
+  }
+  b.centre = (b.low + b.high) * 0.5f;
+  for (const glm::vec3& p : mesh.positions) b.radius = std::max(b.radius, glm::distance(p, b.centre));
+  b.radius *= 1.0001f;  // rounding in the sums above never puts a vertex outside
+  b.closed = Closed(type);
+  b.flat = FlatFaced(type);
+  return meshes_.emplace(std::pair(type, detail), b).first->second;
 }
 
 void Renderer::Draw(const SceneView& view, int width, int height, int left) {
   counts_ = {};
   counts_.items = static_cast<int>(view.items.size());
-  counts_.drawn = counts_.items;
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // the whole window: the bars beside the area
   glViewport(left, 0, width, height);
-  DrawSky(view, width, height);
-  if (view.has_camera) {
-    DrawItems(view);
+  if (!view.has_camera) {
+    DrawSky(view, width, height, false);
+  } else {
+    if (!options_.batch) DrawSky(view, width, height, false);
+    PrepareItems(view, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    counts_.state_changes += 3;
+    DrawBatches(opaque_batches_);
+    if (options_.batch) DrawSky(view, width, height, true);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    counts_.state_changes += 3;
+    DrawBatches(blended_batches_);
+    glDepthMask(GL_TRUE);
     DrawBillboards(view);
   }
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
   glUseProgram(0);
   textures_.Collect();
 }
 
-void Renderer::DrawSky(const SceneView& view, int, int height) {
-  glDisable(GL_DEPTH_TEST);
+// behind_items: after the opaque items, where the depth buffer still holds the clear value.
+void Renderer::DrawSky(const SceneView& view, int, int height, bool behind_items) {
+  if (behind_items) {
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glUseProgram(sky_program_);
   glUniform4fv(At(sky_program_, "u_color"), 1, glm::value_ptr(view.sky_color));
   glUniform1f(At(sky_program_, "u_height"), static_cast<float>(std::max(height, 1)));
@@ -327,60 +434,247 @@ void Renderer::DrawSky(const SceneView& view, int, int height) {
   }
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  counts_.state_changes += 5;  // depth test, blend, program, texture, vertex array
+  if (behind_items) {
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+  }
+  counts_.state_changes += (behind_items ? 4 : 1) + 4 + (sky ? 3 : 0);
   counts_.draw_calls += 1;
   counts_.triangles += 1;
 }
 
-void Renderer::DrawItems(const SceneView& view) {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(lit_program_);
-  const glm::mat4 view_projection = view.projection * view.view;
-  glUniformMatrix4fv(At(lit_program_, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(view_projection));
-  glUniform1i(At(lit_program_, "u_texture"), 0);
-  glUniform1i(At(lit_program_, "u_has_light"), view.has_light ? 1 : 0);
-  glUniform3fv(At(lit_program_, "u_light_direction"), 1, glm::value_ptr(view.light_direction));
-  glUniform3fv(At(lit_program_, "u_light_color"), 1, glm::value_ptr(view.light_color));
-  glUniform3fv(At(lit_program_, "u_ambient"), 1, glm::value_ptr(view.ambient));
-  glUniform3fv(At(lit_program_, "u_eye"), 1, glm::value_ptr(view.camera_position));
-  glUniform1i(At(lit_program_, "u_fog"), view.fog ? 1 : 0);
-  glUniform3fv(At(lit_program_, "u_fog_color"), 1, glm::value_ptr(view.fog_color));
-  glUniform1f(At(lit_program_, "u_fog_start"), view.fog_start);
-  glUniform1f(At(lit_program_, "u_fog_end"), view.fog_end);
-  const GLint model_at = At(lit_program_, "u_model"), normal_at = At(lit_program_, "u_normal_matrix"),
-              color_at = At(lit_program_, "u_color");
+namespace {
 
-  // Opaque first in scene order; see-through ones after, farthest first, without writing depth.
-  std::vector<const DrawItem*> opaque, blended;
-  for (const DrawItem& item : view.items) (item.color.a < 0.999f ? blended : opaque).push_back(&item);
-  auto distance = [&](const DrawItem* i) { return glm::distance(glm::vec3(i->model[3]), view.camera_position); };
-  std::stable_sort(blended.begin(), blended.end(),
-                   [&](const DrawItem* a, const DrawItem* b) { return distance(a) > distance(b); });
-  glActiveTexture(GL_TEXTURE0);
-  auto draw = [&](const DrawItem& item) {
+// The six planes of the clip volume of a view-projection matrix, each as (normal, offset) with a
+// unit normal pointing inwards.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+  const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]),
+      row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  std::array<glm::vec4, 6> planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+  for (glm::vec4& p : planes) {
+    const float length = glm::length(glm::vec3(p));
+    if (length > 0) p /= length;
+  }
+  return planes;
+}
+
+bool OutsideFrustum(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+  for (const glm::vec4& p : planes)
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+  return false;
+}
+
+// The distance from `eye` to the box low-high placed by `model`, through the box's nearest point in
+// its own frame (exact for rotations and scales along the box's axes); `fallback` when the model
+// cannot be inverted. Only for the drawing order.
+float BoxDistance(const glm::mat4& model, const glm::vec3& low, const glm::vec3& high, const glm::vec3& eye,
+                  float fallback) {
+  const glm::mat3 linear(model);
+  const float det = glm::determinant(linear);
+  if (!std::isfinite(det) || std::abs(det) < 1e-12f) return fallback;
+  const glm::vec3 local = glm::inverse(linear) * (eye - glm::vec3(model[3]));
+  const glm::vec3 nearest = glm::vec3(model[3]) + linear * glm::clamp(local, low, high);
+  const float d = glm::distance(nearest, eye);
+  return std::isfinite(d) ? d : fallback;
+}
+
+void AppendInstance(std::vector<float>& out, const DrawItem& item) {
+  const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+  const float* m = glm::value_ptr(item.model);
+  out.insert(out.end(), m, m + 16);
+  const float* c = glm::value_ptr(item.color);
+  out.insert(out.end(), c, c + 4);
+  const float* n = glm::value_ptr(normal_matrix);
+  out.insert(out.end(), n, n + 9);
+}
+
+}  // namespace
+
+void Renderer::PrepareItems(const SceneView& view, int height) {
+  const glm::mat4 view_projection = view.projection * view.view;
+  const std::array<glm::vec4, 6> planes = FrustumPlanes(view_projection);
+  // The engine's view is left-handed and its meshes are wound anticlockwise in right-handed terms,
+  // so an unmirrored front face turns clockwise on screen; a mirroring model turns it back.
+  const bool view_mirrors = glm::determinant(glm::mat3(view_projection)) < 0;
+  // The near plane cuts into what lies within this distance of the eye, showing a mesh's inside.
+  const float near_reach = 4 * std::max(view.near_clip, 0.0f);
+  // Pixels per world unit at unit depth (perspective) or anywhere (orthographic).
+  const bool perspective = view.projection[3][3] == 0;
+  const float pixels_per_unit = std::abs(view.projection[1][1]) * 0.5f * static_cast<float>(height);
+  // A round mesh's coarse silhouette strays about a hundredth of its radius from the full one's:
+  // within half a pixel up to this radius on screen.
+  constexpr float kCoarseUpToPixels = 30;
+  opaque_.clear();
+  blended_.clear();
+  for (const DrawItem& item : view.items) {
     const MeshBuffers& mesh = Mesh(item.mesh);
-    const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(model_at, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(normal_at, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-    glUniform4fv(color_at, 1, glm::value_ptr(item.color));
-    const unsigned texture = textures_.Get(item.texture);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
-    counts_.state_changes += 2;  // texture, vertex array
-    counts_.draw_calls += 1;
-    counts_.triangles += mesh.index_count / 3;
+    const glm::mat3 linear(item.model);
+    const float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+    const glm::vec3 centre = glm::vec3(item.model * glm::vec4(mesh.centre, 1));
+    const float radius = mesh.radius * scale;
+    if (options_.cull && OutsideFrustum(planes, centre, radius)) continue;
+    const bool opaque = !(item.color.a < 0.999f);
+    Candidate c{&item, {}, 0};
+    c.key.mesh = item.mesh;
+    c.key.texture = textures_.Get(item.texture);
+    if (!c.key.texture) c.key.texture = white_;
+    const float distance = glm::distance(centre, view.camera_position);
+    const float sphere_gap = std::max(0.0f, distance - radius);
+    const float on_screen = radius * pixels_per_unit / (perspective ? std::max(sphere_gap, 1e-3f) : 1.0f);
+    if (options_.coarse && !mesh.flat && on_screen < kCoarseUpToPixels) c.key.detail = engine::MeshDetail::Coarse;
+    if (opaque && options_.cull && mesh.closed && sphere_gap > near_reach) {
+      const float det = glm::determinant(linear);
+      // A flattened item has no inside to hide: both faces drawn.
+      if (std::isfinite(det) && det != 0) c.key.facing = ((det < 0) != view_mirrors) ? -1 : 1;
+    }
+    if (opaque) {
+      c.order = c.key.nearest =
+          BoxDistance(item.model, mesh.low, mesh.high, view.camera_position, sphere_gap);
+      // Wider than about a third of the distance to it: one of the few big things in view.
+      c.key.alone = options_.batch && !(radius < 0.3f * distance);
+      opaque_.push_back(c);
+    } else {
+      c.order = glm::distance(glm::vec3(item.model[3]), view.camera_position);
+      blended_.push_back(c);
+    }
+  }
+  counts_.drawn = static_cast<int>(opaque_.size() + blended_.size());
+  instances_.clear();
+  opaque_batches_.clear();
+  blended_batches_.clear();
+  auto Alone = [](const Candidate& c, size_t i) {
+    Batch b = c.key;
+    b.first = i;
+    b.count = 1;
+    return b;
   };
-  counts_.state_changes += 4 + 3 + 3;  // depth test and func, cull, program; blend and depth write twice
-  glDisable(GL_BLEND);
-  for (const DrawItem* item : opaque) draw(*item);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  for (const DrawItem* item : blended) draw(*item);
-  glDepthMask(GL_TRUE);
+  // Each group one draw, its items nearest first; the groups nearest first.
+  auto group = [](std::vector<Candidate>& list, std::vector<Batch>& batches) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Batch& k = list[i].key;
+      if (!batches.empty() && !k.alone && !batches.back().alone && batches.back().mesh == k.mesh &&
+          batches.back().detail == k.detail && batches.back().texture == k.texture &&
+          batches.back().facing == k.facing) {
+        ++batches.back().count;
+      } else {
+        Batch b = list[i].key;
+        b.first = i;
+        b.count = 1;
+        batches.push_back(b);
+      }
+    }
+  };
+  if (options_.batch) {
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Candidate& a, const Candidate& b) {
+      if (a.key.alone != b.key.alone) return a.key.alone;
+      if (a.key.mesh != b.key.mesh) return a.key.mesh < b.key.mesh;
+      if (a.key.detail != b.key.detail) return a.key.detail < b.key.detail;
+      if (a.key.texture != b.key.texture) return a.key.texture < b.key.texture;
+      if (a.key.facing != b.key.facing) return a.key.facing < b.key.facing;
+      return a.order < b.order;
+    });
+    group(opaque_, opaque_batches_);
+    std::stable_sort(opaque_batches_.begin(), opaque_batches_.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  } else {
+    for (size_t i = 0; i < opaque_.size(); ++i) opaque_batches_.push_back(Alone(opaque_[i], i));
+  }
+  // Transparent ones farthest first; only neighbours in that order share a draw.
+  std::stable_sort(blended_.begin(), blended_.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.order > b.order; });
+  if (options_.batch) {
+    group(blended_, blended_batches_);
+  } else {
+    for (size_t i = 0; i < blended_.size(); ++i) blended_batches_.push_back(Alone(blended_[i], i));
+  }
+  // The instance data in draw order: the opaque batches, then the transparent ones.
+  instances_.reserve((opaque_.size() + blended_.size()) * kInstanceFloats);
+  size_t next = 0;
+  for (Batch& b : opaque_batches_) {
+    for (size_t i = b.first; i < b.first + b.count; ++i) AppendInstance(instances_, *opaque_[i].item);
+    b.first = next;
+    next += b.count;
+  }
+  for (Batch& b : blended_batches_) {
+    for (size_t i = b.first; i < b.first + b.count; ++i) AppendInstance(instances_, *blended_[i].item);
+    b.first = next;
+    next += b.count;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
+               GL_STREAM_DRAW);
+
+  // Fog keeps (end - d) / (end - start) of an item's colour.
+  const float fog_scale = -1.0f / std::max(view.fog_end - view.fog_start, 1e-4f);
+  for (const GLuint program : {lit_program_, flat_program_}) {
+    glUseProgram(program);
+    glUniformMatrix4fv(At(program, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(view_projection));
+    glUniform1i(At(program, "u_texture"), 0);
+    glUniform1i(At(program, "u_has_light"), view.has_light ? 1 : 0);
+    glUniform3fv(At(program, "u_light_direction"), 1, glm::value_ptr(view.light_direction));
+    glUniform3fv(At(program, "u_light_color"), 1, glm::value_ptr(view.light_color));
+    glUniform3fv(At(program, "u_ambient"), 1, glm::value_ptr(view.ambient));
+    glUniform3fv(At(program, "u_eye"), 1, glm::value_ptr(view.camera_position));
+    glUniform1i(At(program, "u_fog"), view.fog ? 1 : 0);
+    glUniform3fv(At(program, "u_fog_color"), 1, glm::value_ptr(view.fog_color));
+    glUniform1f(At(program, "u_fog_scale"), fog_scale);
+    glUniform1f(At(program, "u_fog_offset"), -view.fog_end * fog_scale);
+    glUniform1i(At(program, "u_textured"), 0);
+  }
+  counts_.state_changes += 2;
+}
+
+void Renderer::DrawBatches(const std::vector<Batch>& batches) {
+  if (batches.empty()) return;
+  glActiveTexture(GL_TEXTURE0);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  counts_.state_changes += 1;
+  const MeshBuffers* bound_mesh = nullptr;
+  unsigned bound_program = 0, bound_texture = 0;
+  // Per program, whether its u_textured is on (-1: not known).
+  int textured[2] = {-1, -1};
+  int facing = 2;  // not yet set
+  for (const Batch& b : batches) {
+    const MeshBuffers& mesh = Mesh(b.mesh, b.detail);
+    const unsigned program = mesh.flat ? flat_program_ : lit_program_;
+    if (program != bound_program) {
+      glUseProgram(program);
+      bound_program = program;
+      ++counts_.state_changes;
+    }
+    if (&mesh != bound_mesh) {
+      glBindVertexArray(mesh.vao);
+      bound_mesh = &mesh;
+      ++counts_.state_changes;
+    }
+    if (b.texture != bound_texture) {
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      bound_texture = b.texture;
+      ++counts_.state_changes;
+    }
+    // A texture of white is not sampled.
+    if (int& on = textured[mesh.flat ? 1 : 0]; on != (b.texture != white_)) {
+      on = b.texture != white_;
+      glUniform1i(At(program, "u_textured"), on);
+      ++counts_.state_changes;
+    }
+    if (b.facing != facing) {
+      if (b.facing == 0) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        if (facing == 0 || facing == 2) glEnable(GL_CULL_FACE);
+        glFrontFace(b.facing > 0 ? GL_CW : GL_CCW);
+      }
+      facing = b.facing;
+      ++counts_.state_changes;
+    }
+    PointInstances(b.first);
+    ++counts_.state_changes;
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    counts_.draw_calls += 1;
+    counts_.triangles += mesh.index_count / 3 * static_cast<int>(b.count);
+  }
+  glDisable(GL_CULL_FACE);
 }
 
 void Renderer::DrawBillboards(const SceneView& view) {

@@ -1,8 +1,15 @@
-// The OpenGL 3.3 core renderer of a SceneView (scene_view.h): the sky ramp as the background, every
-// mesh item lit by one directional light plus ambient, with linear fog, then particle billboards
-// blended over. Also the texture cache that the UI painter shares, and reading the frame back.
-// Relies on a current GL context (window.h). Limits: no shadows, no culling (the engine's winding
-// is not relied on), transparent items sorted by distance of their origins only.
+// The OpenGL 3.3 core renderer of a SceneView (scene_view.h): every mesh item lit by one directional
+// light plus ambient, with linear fog, the sky ramp behind them, then particle billboards blended
+// over. Also the texture cache that the UI painter shares, and reading the frame back.
+// Software GL pays for every draw call and every shaded pixel, so items are drawn instanced: opaque
+// ones grouped by mesh, texture and facing, each group one draw call, nearer groups (and, within a
+// group, nearer items) first so hidden pixels fail the depth test before they are shaded, with the
+// few items that fill much of the view (the road, the ground) drawn alone in their turn; the sky
+// after them, only where nothing covers it. Items whose bounds lie outside the camera's view are
+// skipped, and the back faces of closed opaque meshes are culled when the camera is clearly outside
+// them; round meshes seen small are drawn coarse. Transparent items go last, farthest first, neighbours that share a mesh and texture in one
+// draw. Relies on a current GL context (window.h). Limits: no shadows; transparent items sorted by
+// the distance of their origins only.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -42,8 +49,16 @@ struct RenderCounts {
   int items = 0;          // mesh items in the scene view
   int drawn = 0;          // of them, those drawn (the rest are out of the camera's view)
   int draw_calls = 0;     // sky, items and billboards
-  int state_changes = 0;
-  int triangles = 0;      // submitted, before GL's own clipping
+  int state_changes = 0;  // a group's instances re-pointed counts as one
+  int triangles = 0;      // submitted, before GL's own clipping and culling
+};
+
+// How items are drawn; the benchmark compares the picture of the default (and of the default at
+// full detail) with drawing each item alone, in the scene's order, unculled, the sky first.
+struct RenderOptions {
+  bool batch = true;   // instanced groups, near first, sky after the opaque items
+  bool cull = true;    // items out of view skipped, back faces of closed meshes culled
+  bool coarse = true;  // round meshes seen small drawn coarse
 };
 
 class Renderer {
@@ -55,6 +70,7 @@ class Renderer {
 
   // Compiles the shaders and makes the shared buffers; false with the GL error text.
   bool Init(std::string* error);
+  void SetOptions(const RenderOptions& options) { options_ = options; }
   // Clears the default framebuffer and draws into its width x height pixels from `left` (the game's
   // area of a wider window).
   void Draw(const SceneView& view, int width, int height, int left = 0);
@@ -65,19 +81,47 @@ class Renderer {
   struct MeshBuffers {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int index_count = 0;
+    glm::vec3 low{0}, high{0};  // the vertices' bounding box
+    glm::vec3 centre{0};        // and sphere
+    float radius = 0;
+    bool closed = false;  // no hole: from outside, its back faces are always hidden
+    bool flat = false;    // flat faces: lit per vertex
   };
-  const MeshBuffers& Mesh(engine::PrimitiveType type);
-  void DrawSky(const SceneView& view, int width, int height);
-  void DrawItems(const SceneView& view);
+  // One instanced draw: `count` instances of instances_ from `first`.
+  struct Batch {
+    engine::PrimitiveType mesh = engine::PrimitiveType::Cube;
+    engine::MeshDetail detail = engine::MeshDetail::Full;
+    unsigned texture = 0;
+    int facing = 0;  // 0: both faces drawn; 1: front faces wound clockwise on screen, -1: anticlockwise
+    bool alone = false;  // an item that fills much of the view: drawn by itself, in its turn
+    size_t first = 0, count = 0;
+    float nearest = 0;  // the least distance from the camera to an item's bounds
+  };
+  const MeshBuffers& Mesh(engine::PrimitiveType type, engine::MeshDetail detail = engine::MeshDetail::Full);
+  void DrawSky(const SceneView& view, int width, int height, bool behind_items);
+  void PrepareItems(const SceneView& view, int height);
+  void DrawBatches(const std::vector<Batch>& batches);
   void DrawBillboards(const SceneView& view);
 
-  unsigned lit_program_ = 0, sky_program_ = 0, sprite_program_ = 0;
+  // The lit program lighting per pixel (round meshes) and per vertex (flat-faced ones).
+  unsigned lit_program_ = 0, flat_program_ = 0, sky_program_ = 0, sprite_program_ = 0;
   unsigned empty_vao_ = 0;  // the sky's full-screen triangle has no vertex data
   unsigned sprite_vao_ = 0, sprite_vbo_ = 0;
   unsigned white_ = 0;
-  std::map<engine::PrimitiveType, MeshBuffers> meshes_;
+  unsigned instance_vbo_ = 0;
+  std::map<std::pair<engine::PrimitiveType, engine::MeshDetail>, MeshBuffers> meshes_;
   TextureCache textures_;
+  RenderOptions options_;
   RenderCounts counts_;
+  // Kept between frames so a frame allocates nothing once they have grown.
+  struct Candidate {
+    const DrawItem* item;
+    Batch key;  // mesh, texture, facing; nearest
+    float order;  // opaque: distance to its bounding box; transparent: distance of the origin
+  };
+  std::vector<Candidate> opaque_, blended_;
+  std::vector<Batch> opaque_batches_, blended_batches_;
+  std::vector<float> instances_;  // per instance: model matrix, colour, normal matrix (29 floats)
 };
 
 // The default framebuffer as RGBA, top row first.

@@ -98,6 +98,7 @@ SceneView CollectScene(engine::Engine& engine) {
   view.camera_position = eye.Position();
   view.camera_right = eye.Rotation() * glm::vec3(1, 0, 0);
   view.camera_up = eye.Rotation() * glm::vec3(0, 1, 0);
+  view.near_clip = camera->near_clip;
   view.far_clip = camera->far_clip;
   if (view.fog) FogToTheHorizon(view);
 

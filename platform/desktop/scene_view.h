@@ -38,7 +38,7 @@ struct SceneView {
   glm::mat4 projection{1.0f};
   glm::vec3 camera_position{0};
   glm::vec3 camera_right{1, 0, 0}, camera_up{0, 1, 0};  // billboards face the camera
-  float far_clip = 1000;
+  float near_clip = 0.3f, far_clip = 1000;
 
   // The background: sky_color times the sky texture, whose u runs from the top of the view (0) to
   // the bottom (1); with no sky material, the camera's background colour.

@@ -98,11 +98,12 @@ Mesh BuildCube() {
   return mesh;
 }
 
-Mesh BuildSphere() {
-  constexpr int kCols = 32, kRows = 16;
+// `fewer` divides a round shape's segment counts (1: full detail).
+Mesh BuildSphere(int fewer) {
+  const int kCols = 32 / fewer, kRows = 16 / fewer;
   constexpr double kRadius = 0.5;
   Mesh mesh;
-  AddGrid(mesh, kCols, kRows, [](int j, int i) {
+  AddGrid(mesh, kCols, kRows, [&](int j, int i) {
     const glm::dvec3 n = OnSphere(j, kCols, i, kRows);
     return Vertex{glm::vec3(n * kRadius),
                   glm::vec3(n),
@@ -111,12 +112,12 @@ Mesh BuildSphere() {
   return mesh;
 }
 
-Mesh BuildTorus() {
+Mesh BuildTorus(int fewer) {
   // Enough segments for a smooth silhouette on a hero object.
-  constexpr int kRingSegments = 48, kTubeSegments = 24;
+  const int kRingSegments = 48 / fewer, kTubeSegments = 24 / fewer;
   constexpr double kRing = 0.5, kTube = 0.2;
   Mesh mesh;
-  AddGrid(mesh, kRingSegments, kTubeSegments, [](int j, int i) {
+  AddGrid(mesh, kRingSegments, kTubeSegments, [&](int j, int i) {
     const glm::dvec3 radial = Around(j, kRingSegments);
     // Tube angle 0 is the outer equator; increasing it first moves up (+y).
     const double psi = kTau * (i % kTubeSegments) / kTubeSegments;
@@ -128,11 +129,11 @@ Mesh BuildTorus() {
   return mesh;
 }
 
-Mesh BuildCylinder() {
-  constexpr int kCols = 32;
+Mesh BuildCylinder(int fewer) {
+  const int kCols = 32 / fewer;
   constexpr double kRadius = 0.5;
   Mesh mesh;
-  AddGrid(mesh, kCols, 1, [](int j, int i) {
+  AddGrid(mesh, kCols, 1, [&](int j, int i) {
     const glm::dvec3 n = Around(j, kCols);
     const glm::dvec3 p = n * kRadius + glm::dvec3(0, i == 0 ? -1 : 1, 0);
     return Vertex{
@@ -161,14 +162,14 @@ Mesh BuildCylinder() {
   return mesh;
 }
 
-Mesh BuildCapsule() {
+Mesh BuildCapsule(int fewer) {
   // Two hemispheres of kHalfRows latitude rows each; their equators, one at y = -0.5 and one
   // at y = +0.5, are joined by the straight middle band of the grid.
-  constexpr int kCols = 32, kHalfRows = 8;
-  constexpr int kRows = 2 * kHalfRows + 1;
+  const int kCols = 32 / fewer, kHalfRows = 8 / fewer;
+  const int kRows = 2 * kHalfRows + 1;
   constexpr double kRadius = 0.5, kHalfSpan = 0.5;
   Mesh mesh;
-  AddGrid(mesh, kCols, kRows, [](int j, int i) {
+  AddGrid(mesh, kCols, kRows, [&](int j, int i) {
     const bool top = i > kHalfRows;
     const int sphere_row = top ? i - 1 : i;  // row on a 2*kHalfRows sphere
     const glm::dvec3 n = OnSphere(j, kCols, sphere_row, 2 * kHalfRows);
@@ -206,9 +207,9 @@ Mesh BuildQuad() {
 constexpr std::array<std::string_view, 7> kNames{"cube",    "sphere", "torus", "cylinder",
                                                  "capsule", "plane",  "quad"};
 
-std::array<Mesh, kNames.size()> BuildAll() {
-  std::array<Mesh, kNames.size()> meshes{BuildCube(),     BuildSphere(),  BuildTorus(),
-                                         BuildCylinder(), BuildCapsule(), BuildPlane(),
+std::array<Mesh, kNames.size()> BuildAll(int fewer) {
+  std::array<Mesh, kNames.size()> meshes{BuildCube(),           BuildSphere(fewer),  BuildTorus(fewer),
+                                         BuildCylinder(fewer), BuildCapsule(fewer), BuildPlane(),
                                          BuildQuad()};
   for (std::size_t i = 0; i < meshes.size(); ++i) {
     meshes[i].name = std::string(kNames[i]);
@@ -233,10 +234,13 @@ void Mesh::RecomputeBounds() {
   }
 }
 
-const Mesh& PrimitiveMesh(PrimitiveType type) {
-  static const std::array<Mesh, kNames.size()> meshes = BuildAll();
-  assert(static_cast<std::size_t>(type) < meshes.size());
-  return meshes[static_cast<std::size_t>(type)];
+const Mesh& PrimitiveMesh(PrimitiveType type) { return PrimitiveMesh(type, MeshDetail::Full); }
+
+const Mesh& PrimitiveMesh(PrimitiveType type, MeshDetail detail) {
+  static const std::array<Mesh, kNames.size()> full = BuildAll(1);
+  static const std::array<Mesh, kNames.size()> coarse = BuildAll(2);
+  assert(static_cast<std::size_t>(type) < full.size());
+  return (detail == MeshDetail::Coarse ? coarse : full)[static_cast<std::size_t>(type)];
 }
 
 std::optional<PrimitiveType> PrimitiveFromName(std::string_view name) {

@@ -33,8 +33,14 @@ struct Mesh {
 // torus around y with ring radius 0.5 and tube radius 0.2.
 enum class PrimitiveType { Cube, Sphere, Torus, Cylinder, Capsule, Plane, Quad };
 
+// Coarse: the round shapes with half the segments each way they are round (a quarter of a sphere's
+// triangles), for things seen small, where the full mesh's extra edges fall within a pixel; the
+// flat shapes as they are.
+enum class MeshDetail { Full, Coarse };
+
 // Built once (thread-safe) and shared by every caller.
 const Mesh& PrimitiveMesh(PrimitiveType type);
+const Mesh& PrimitiveMesh(PrimitiveType type, MeshDetail detail);
 // "cube", "sphere", ... ignoring ASCII case.
 std::optional<PrimitiveType> PrimitiveFromName(std::string_view name);
 // Lower-case name, as accepted by PrimitiveFromName; empty outside the enumeration.

@@ -34,7 +34,6 @@ struct PrimitiveCase {
   float tolerance;     // relative, for area and volume
 };
 
-void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << PrimitiveName(c.type); }
 
 // Ideal measures: torus area 4 pi^2 R r and volume 2 pi^2 R r^2 (R = 0.5, r = 0.2); cylinder
 // side 2 pi r h plus two caps, volume pi r^2 h; capsule a unit-length cylinder plus a sphere.
@@ -57,9 +56,28 @@ const PrimitiveCase kCases[] = {
 };
 // clang-format on
 
-class PrimitiveMeshTest : public ::testing::TestWithParam<PrimitiveCase> {
+// Every shape at each detail: a coarse mesh keeps every property but the closeness of its area and
+// volume to the ideal shape's, whose error grows fourfold with segments twice as long.
+struct DetailCase {
+  PrimitiveCase shape;
+  MeshDetail detail;
+  float tolerance() const { return shape.tolerance * (detail == MeshDetail::Coarse ? 4 : 1); }
+};
+
+std::vector<DetailCase> AllDetails() {
+  std::vector<DetailCase> cases;
+  for (const MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse})
+    for (const PrimitiveCase& c : kCases) cases.push_back({c, detail});
+  return cases;
+}
+
+void PrintTo(const DetailCase& c, std::ostream* os) {
+  *os << PrimitiveName(c.shape.type) << (c.detail == MeshDetail::Coarse ? " coarse" : "");
+}
+
+class PrimitiveMeshTest : public ::testing::TestWithParam<DetailCase> {
  protected:
-  const Mesh& mesh_ = PrimitiveMesh(GetParam().type);
+  const Mesh& mesh_ = PrimitiveMesh(GetParam().shape.type, GetParam().detail);
 
   glm::vec3 Corner(std::size_t triangle, int k) const {
     return mesh_.positions[mesh_.indices[triangle * 3 + static_cast<std::size_t>(k)]];
@@ -67,7 +85,7 @@ class PrimitiveMeshTest : public ::testing::TestWithParam<PrimitiveCase> {
 };
 
 TEST_P(PrimitiveMeshTest, ArraysAndIndicesAreConsistent) {
-  EXPECT_EQ(mesh_.name, PrimitiveName(GetParam().type));
+  EXPECT_EQ(mesh_.name, PrimitiveName(GetParam().shape.type));
   ASSERT_FALSE(mesh_.positions.empty());
   EXPECT_EQ(mesh_.normals.size(), mesh_.positions.size());
   EXPECT_EQ(mesh_.uvs.size(), mesh_.positions.size());
@@ -80,7 +98,7 @@ TEST_P(PrimitiveMeshTest, ArraysAndIndicesAreConsistent) {
 }
 
 TEST_P(PrimitiveMeshTest, NormalsAreUnitAndPointOutward) {
-  const PrimitiveCase& c = GetParam();
+  const PrimitiveCase& c = GetParam().shape;
   for (std::size_t i = 0; i < mesh_.positions.size(); ++i) {
     const glm::vec3 p = mesh_.positions[i];
     const glm::vec3 n = mesh_.normals[i];
@@ -114,7 +132,7 @@ TEST_P(PrimitiveMeshTest, TrianglesWindCounterClockwiseFromOutside) {
 }
 
 TEST_P(PrimitiveMeshTest, BoundsMatchTheStatedSize) {
-  const PrimitiveCase& c = GetParam();
+  const PrimitiveCase& c = GetParam().shape;
   for (int a = 0; a < 3; ++a) {
     EXPECT_NEAR(mesh_.bounds_min[a], c.bounds_min[a], 1e-5f) << "axis " << a;
     EXPECT_NEAR(mesh_.bounds_max[a], c.bounds_max[a], 1e-5f) << "axis " << a;
@@ -127,16 +145,16 @@ TEST_P(PrimitiveMeshTest, BoundsMatchTheStatedSize) {
 }
 
 TEST_P(PrimitiveMeshTest, AreaAndEnclosedVolumeMatchTheShape) {
-  const PrimitiveCase& c = GetParam();
+  const PrimitiveCase& c = GetParam().shape;
   double area = 0, volume = 0;
   for (std::size_t t = 0; t < mesh_.TriangleCount(); ++t) {
     const glm::dvec3 a = Corner(t, 0), b = Corner(t, 1), d = Corner(t, 2);
     area += glm::length(glm::cross(b - a, d - a)) / 2;
     volume += glm::dot(a, glm::cross(b, d)) / 6;  // signed: positive when wound outward
   }
-  EXPECT_NEAR(area, c.area, c.area * c.tolerance);
+  EXPECT_NEAR(area, c.area, c.area * GetParam().tolerance());
   if (c.open_edges == 0) {
-    EXPECT_NEAR(volume, c.volume, c.volume * c.tolerance);
+    EXPECT_NEAR(volume, c.volume, c.volume * GetParam().tolerance());
   }
 }
 
@@ -164,12 +182,13 @@ TEST_P(PrimitiveMeshTest, SurfaceIsWatertightExceptForFlatShapesRims) {
     ASSERT_EQ(count, 1) << "edge " << edge.first << "-" << edge.second << " used twice one way";
     open_edges += edges.count({edge.second, edge.first}) == 0 ? 1 : 0;
   }
-  EXPECT_EQ(open_edges, GetParam().open_edges);
+  EXPECT_EQ(open_edges, GetParam().shape.open_edges);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPrimitives, PrimitiveMeshTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(AllPrimitives, PrimitiveMeshTest, ::testing::ValuesIn(AllDetails()),
                          [](const auto& param_info) {
-                           return std::string(PrimitiveName(param_info.param.type));
+                           return std::string(PrimitiveName(param_info.param.shape.type)) +
+                                  (param_info.param.detail == MeshDetail::Coarse ? "_coarse" : "");
                          });
 
 // A quad is a sign or a picture: seen from its front (a camera at -z looking along +z, whose right
@@ -179,6 +198,24 @@ TEST(PrimitiveMeshQuadTest, ReadsTheRightWayRoundFromItsFront) {
   for (std::size_t i = 0; i < quad.positions.size(); ++i) {
     EXPECT_NEAR(quad.uvs[i].x, quad.positions[i].x + 0.5f, 1e-6f) << i;
     EXPECT_NEAR(quad.uvs[i].y, quad.positions[i].y + 0.5f, 1e-6f) << i;
+  }
+}
+
+// Coarse round shapes have half the segments each way they are round (a quarter of the sphere's
+// triangles, half of the cylinder's); flat ones are the same mesh.
+TEST(PrimitiveMeshDetailTest, CoarseRoundShapesHaveHalfTheSegments) {
+  for (const PrimitiveCase& c : kCases) {
+    const Mesh& full = PrimitiveMesh(c.type);
+    const Mesh& coarse = PrimitiveMesh(c.type, MeshDetail::Coarse);
+    EXPECT_EQ(&full, &PrimitiveMesh(c.type, MeshDetail::Full)) << PrimitiveName(c.type);
+    if (c.type == PrimitiveType::Cube || c.type == PrimitiveType::Plane || c.type == PrimitiveType::Quad) {
+      EXPECT_EQ(coarse.indices, full.indices) << PrimitiveName(c.type);
+    } else {
+      const size_t fewer = c.type == PrimitiveType::Cylinder ? 2 : 4;
+      EXPECT_NEAR(static_cast<double>(coarse.TriangleCount() * fewer), static_cast<double>(full.TriangleCount()),
+                  full.TriangleCount() * 0.1)
+          << PrimitiveName(c.type);
+    }
   }
 }
 
