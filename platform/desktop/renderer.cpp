@@ -14,10 +14,12 @@
 namespace desktop {
 namespace {
 
-// Instanced: each instance brings its model matrix, colour and normal matrix (PointInstances). Two
+// Instanced: each instance brings its model matrix, colour and normal matrix (PointInstances). Four
 // builds of the lit program: FLAT_FACES for meshes whose faces are flat (every vertex of a face
-// carries the face's normal), lit once per vertex since the light is the same across the face, and
-// the other lit per pixel along the interpolated normal. Fog: keep = distance * scale + offset.
+// carries the face's normal), lit once per vertex and the lit colour taken flat, since the light is
+// the same across the face; without it, lit per pixel along the interpolated normal; TEXTURED or
+// not, so that items without a texture interpolate and sample nothing. Fog keeps
+// distance * scale + offset of the colour.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -36,11 +38,11 @@ uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
 out vec3 v_world;
+#ifdef TEXTURED
 out vec2 v_uv;
-flat out vec4 v_color;
-#ifdef FLAT_FACES
-out vec3 v_light;
-#else
+#endif
+flat out vec4 v_color;  // with FLAT_FACES, lit
+#ifndef FLAT_FACES
 out vec3 v_normal;
 #endif
 void main() {
@@ -48,29 +50,30 @@ void main() {
   v_world = world.xyz;
   vec3 normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
 #ifdef FLAT_FACES
-  v_light = vec3(1.0);
-  if (u_has_light == 1)
-    v_light = u_ambient + u_light_color * max(dot(normalize(normal), -u_light_direction), 0.0);
+  vec3 light = vec3(1.0);
+  if (u_has_light == 1) light = u_ambient + u_light_color * max(dot(normalize(normal), -u_light_direction), 0.0);
+  v_color = vec4(i_color.rgb * light, i_color.a);
 #else
+  v_color = i_color;
   v_normal = normal;
 #endif
+#ifdef TEXTURED
   v_uv = a_uv;
-  v_color = i_color;
+#endif
   gl_Position = u_view_projection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
 in vec3 v_world;
+#ifdef TEXTURED
 in vec2 v_uv;
+uniform sampler2D u_texture;
+#endif
 flat in vec4 v_color;
-#ifdef FLAT_FACES
-in vec3 v_light;
-#else
+#ifndef FLAT_FACES
 in vec3 v_normal;
 #endif
-uniform sampler2D u_texture;
-uniform int u_textured;
 uniform int u_has_light;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
@@ -83,17 +86,16 @@ uniform float u_fog_offset;
 out vec4 frag;
 void main() {
   vec4 base = v_color;
-  if (u_textured == 1) base *= texture(u_texture, v_uv);
-#ifdef FLAT_FACES
-  vec3 light = v_light;
-#else
-  vec3 light = vec3(1.0);
+#ifdef TEXTURED
+  base *= texture(u_texture, v_uv);
+#endif
+  vec3 rgb = base.rgb;
+#ifndef FLAT_FACES
   if (u_has_light == 1) {
     vec3 n = normalize(v_normal);
-    light = u_ambient + u_light_color * max(dot(n, -u_light_direction), 0.0);
+    rgb *= u_ambient + u_light_color * max(dot(n, -u_light_direction), 0.0);
   }
 #endif
-  vec3 rgb = base.rgb * light;
   if (u_fog == 1) {
     float keep = clamp(distance(v_world, u_eye) * u_fog_scale + u_fog_offset, 0.0, 1.0);
     rgb = mix(u_fog_color, rgb, keep);
@@ -197,6 +199,9 @@ bool Closed(engine::PrimitiveType type) {
   return type != engine::PrimitiveType::Plane && type != engine::PrimitiveType::Quad;
 }
 
+// The lit programs' builds, indexed by these bits.
+constexpr int kFlatFaces = 1, kTextured = 2;
+
 // The primitives made of flat faces, each face's vertices carrying its normal.
 bool FlatFaced(engine::PrimitiveType type) {
   return type == engine::PrimitiveType::Cube || type == engine::PrimitiveType::Plane ||
@@ -285,15 +290,20 @@ Renderer::~Renderer() {
   if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
   if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
   if (white_) glDeleteTextures(1, &white_);
-  for (GLuint p : {lit_program_, flat_program_, sky_program_, sprite_program_})
+  for (GLuint p : lit_programs_)
+    if (p) glDeleteProgram(p);
+  for (GLuint p : {sky_program_, sprite_program_})
     if (p) glDeleteProgram(p);
 }
 
 bool Renderer::Init(std::string* error) {
-  const std::string version = "#version 330 core\n", flat = version + "#define FLAT_FACES 1\n";
-  lit_program_ = Link((version + kLitVertex).c_str(), (version + kLitFragment).c_str(), error);
-  flat_program_ = lit_program_ ? Link((flat + kLitVertex).c_str(), (flat + kLitFragment).c_str(), error) : 0;
-  sky_program_ = flat_program_ ? Link(kSkyVertex, kSkyFragment, error) : 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::string head = std::string("#version 330 core\n") + (i & kFlatFaces ? "#define FLAT_FACES 1\n" : "") +
+                             (i & kTextured ? "#define TEXTURED 1\n" : "");
+    lit_programs_[i] = Link((head + kLitVertex).c_str(), (head + kLitFragment).c_str(), error);
+    if (!lit_programs_[i]) return false;
+  }
+  sky_program_ = Link(kSkyVertex, kSkyFragment, error);
   sprite_program_ = sky_program_ ? Link(kSpriteVertex, kSpriteFragment, error) : 0;
   if (!sprite_program_) return false;
   glGenVertexArrays(1, &empty_vao_);
@@ -606,10 +616,10 @@ void Renderer::PrepareItems(const SceneView& view, int height) {
 
   // Fog keeps (end - d) / (end - start) of an item's colour.
   const float fog_scale = -1.0f / std::max(view.fog_end - view.fog_start, 1e-4f);
-  for (const GLuint program : {lit_program_, flat_program_}) {
+  for (const GLuint program : lit_programs_) {
     glUseProgram(program);
     glUniformMatrix4fv(At(program, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(view_projection));
-    glUniform1i(At(program, "u_texture"), 0);
+    if (const GLint texture_at = At(program, "u_texture"); texture_at >= 0) glUniform1i(texture_at, 0);
     glUniform1i(At(program, "u_has_light"), view.has_light ? 1 : 0);
     glUniform3fv(At(program, "u_light_direction"), 1, glm::value_ptr(view.light_direction));
     glUniform3fv(At(program, "u_light_color"), 1, glm::value_ptr(view.light_color));
@@ -619,9 +629,8 @@ void Renderer::PrepareItems(const SceneView& view, int height) {
     glUniform3fv(At(program, "u_fog_color"), 1, glm::value_ptr(view.fog_color));
     glUniform1f(At(program, "u_fog_scale"), fog_scale);
     glUniform1f(At(program, "u_fog_offset"), -view.fog_end * fog_scale);
-    glUniform1i(At(program, "u_textured"), 0);
   }
-  counts_.state_changes += 2;
+  counts_.state_changes += 4;
 }
 
 void Renderer::DrawBatches(const std::vector<Batch>& batches) {
@@ -631,12 +640,11 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches) {
   counts_.state_changes += 1;
   const MeshBuffers* bound_mesh = nullptr;
   unsigned bound_program = 0, bound_texture = 0;
-  // Per program, whether its u_textured is on (-1: not known).
-  int textured[2] = {-1, -1};
   int facing = 2;  // not yet set
   for (const Batch& b : batches) {
     const MeshBuffers& mesh = Mesh(b.mesh, b.detail);
-    const unsigned program = mesh.flat ? flat_program_ : lit_program_;
+    // A texture of white is not sampled.
+    const unsigned program = lit_programs_[(mesh.flat ? kFlatFaces : 0) | (b.texture != white_ ? kTextured : 0)];
     if (program != bound_program) {
       glUseProgram(program);
       bound_program = program;
@@ -650,12 +658,6 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches) {
     if (b.texture != bound_texture) {
       glBindTexture(GL_TEXTURE_2D, b.texture);
       bound_texture = b.texture;
-      ++counts_.state_changes;
-    }
-    // A texture of white is not sampled.
-    if (int& on = textured[mesh.flat ? 1 : 0]; on != (b.texture != white_)) {
-      on = b.texture != white_;
-      glUniform1i(At(program, "u_textured"), on);
       ++counts_.state_changes;
     }
     if (b.facing != facing) {

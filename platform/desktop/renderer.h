@@ -103,8 +103,10 @@ class Renderer {
   void DrawBatches(const std::vector<Batch>& batches);
   void DrawBillboards(const SceneView& view);
 
-  // The lit program lighting per pixel (round meshes) and per vertex (flat-faced ones).
-  unsigned lit_program_ = 0, flat_program_ = 0, sky_program_ = 0, sprite_program_ = 0;
+  // The lit program's builds: lighting per pixel (round meshes) or per vertex (flat-faced ones),
+  // with a texture or without (renderer.cpp).
+  unsigned lit_programs_[4] = {};
+  unsigned sky_program_ = 0, sprite_program_ = 0;
   unsigned empty_vao_ = 0;  // the sky's full-screen triangle has no vertex data
   unsigned sprite_vao_ = 0, sprite_vbo_ = 0;
   unsigned white_ = 0;
