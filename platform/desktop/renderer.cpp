@@ -19,7 +19,8 @@ namespace {
 // carries the face's normal), lit once per vertex and the lit colour taken flat, since the light is
 // the same across the face; without it, lit per pixel along the interpolated normal; TEXTURED or
 // not, so that items without a texture interpolate and sample nothing. Fog keeps
-// distance * scale + offset of the colour.
+// distance * scale + offset of the colour (all of it without fog: scale 0, offset 1), the distance
+// taken from the eye-to-point vector, which interpolates exactly.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -37,7 +38,8 @@ uniform int u_has_light;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
-out vec3 v_world;
+uniform vec3 u_eye;
+out vec3 v_from_eye;
 #ifdef TEXTURED
 out vec2 v_uv;
 #endif
@@ -47,7 +49,7 @@ out vec3 v_normal;
 #endif
 void main() {
   vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
-  v_world = world.xyz;
+  v_from_eye = world.xyz - u_eye;
   vec3 normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
 #ifdef FLAT_FACES
   vec3 light = vec3(1.0);
@@ -65,7 +67,7 @@ void main() {
 )";
 
 constexpr const char* kLitFragment = R"(
-in vec3 v_world;
+in vec3 v_from_eye;
 #ifdef TEXTURED
 in vec2 v_uv;
 uniform sampler2D u_texture;
@@ -78,8 +80,6 @@ uniform int u_has_light;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
-uniform vec3 u_eye;
-uniform int u_fog;
 uniform vec3 u_fog_color;
 uniform float u_fog_scale;
 uniform float u_fog_offset;
@@ -96,10 +96,7 @@ void main() {
     rgb *= u_ambient + u_light_color * max(dot(n, -u_light_direction), 0.0);
   }
 #endif
-  if (u_fog == 1) {
-    float keep = clamp(distance(v_world, u_eye) * u_fog_scale + u_fog_offset, 0.0, 1.0);
-    rgb = mix(u_fog_color, rgb, keep);
-  }
+  rgb = mix(u_fog_color, rgb, clamp(length(v_from_eye) * u_fog_scale + u_fog_offset, 0.0, 1.0));
   frag = vec4(rgb, base.a);
 }
 )";
@@ -625,10 +622,9 @@ void Renderer::PrepareItems(const SceneView& view, int height) {
     glUniform3fv(At(program, "u_light_color"), 1, glm::value_ptr(view.light_color));
     glUniform3fv(At(program, "u_ambient"), 1, glm::value_ptr(view.ambient));
     glUniform3fv(At(program, "u_eye"), 1, glm::value_ptr(view.camera_position));
-    glUniform1i(At(program, "u_fog"), view.fog ? 1 : 0);
     glUniform3fv(At(program, "u_fog_color"), 1, glm::value_ptr(view.fog_color));
-    glUniform1f(At(program, "u_fog_scale"), fog_scale);
-    glUniform1f(At(program, "u_fog_offset"), -view.fog_end * fog_scale);
+    glUniform1f(At(program, "u_fog_scale"), view.fog ? fog_scale : 0.0f);
+    glUniform1f(At(program, "u_fog_offset"), view.fog ? -view.fog_end * fog_scale : 1.0f);
   }
   counts_.state_changes += 4;
 }
