@@ -136,6 +136,13 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
   {
     const auto per_frame = [steady_frames](uint64_t n) { return static_cast<double>(n) / static_cast<double>(steady_frames); };
     const bench::AllocSites::Report sites = bench::AllocSites::Classify(DONUT_SOURCE_DIR);
+    // Every steady allocation of the frame thread is noted once: a split that does not add up to
+    // the count is a broken measurement, not a figure.
+    if (sites.own + sites.stand_in != steady_allocations) {
+      Fail(state, "the allocation sites (" + std::to_string(sites.own + sites.stand_in) +
+                      ") do not add up to the steady allocations (" + std::to_string(steady_allocations) + ")");
+      return;
+    }
     state.counters["steady_allocs_per_frame"] = per_frame(steady_allocations);
     state.counters["steady_own_allocs_per_frame"] = per_frame(sites.own);
     state.counters["steady_stand_in_allocs_per_frame"] = per_frame(sites.stand_in);

@@ -172,37 +172,19 @@ bool Material::HasTexture(std::string_view name) const {
 
 // ---- Property blocks ---------------------------------------------------------------------------
 
-void MaterialPropertyBlock::SetColor(std::string_view name, const glm::vec4& color) {
-  props_.colors.insert_or_assign(std::string(name), color);
-}
-
-void MaterialPropertyBlock::SetFloat(std::string_view name, float value) {
-  props_.floats.insert_or_assign(std::string(name), value);
-}
-
-void MaterialPropertyBlock::SetTexture(std::string_view name, std::shared_ptr<const Texture> texture) {
-  props_.textures.insert_or_assign(std::string(name), std::move(texture));
-}
-
 std::optional<glm::vec4> MaterialPropertyBlock::FindColor(std::string_view name) const {
-  auto it = FindIn(props_.colors, name);
-  if (it == props_.colors.end()) return std::nullopt;
-  return it->second;
+  if (const glm::vec4* c = colors_.Find(name)) return *c;
+  return std::nullopt;
 }
 
 std::optional<float> MaterialPropertyBlock::FindFloat(std::string_view name) const {
-  auto it = FindIn(props_.floats, name);
-  if (it == props_.floats.end()) return std::nullopt;
-  return it->second;
+  if (const float* f = floats_.Find(name)) return *f;
+  return std::nullopt;
 }
 
 std::shared_ptr<const Texture> MaterialPropertyBlock::FindTexture(std::string_view name) const {
-  auto it = FindIn(props_.textures, name);
-  return it == props_.textures.end() ? nullptr : it->second;
-}
-
-bool MaterialPropertyBlock::IsEmpty() const {
-  return props_.colors.empty() && props_.floats.empty() && props_.textures.empty();
+  const std::shared_ptr<const Texture>* t = textures_.Find(name);
+  return t ? *t : nullptr;
 }
 
 // ---- References --------------------------------------------------------------------------------
@@ -224,10 +206,12 @@ std::shared_ptr<Material> MaterialRef::Shared(MaterialLibrary& library) const {
 
 // ---- Library -----------------------------------------------------------------------------------
 
-std::filesystem::path MaterialLibrary::ContentRoot() const {
+// A reference, not a copy: a sound's first play in a frame looks it up.
+const std::filesystem::path& MaterialLibrary::ContentRoot() const {
+  static const std::filesystem::path kNone;
   if (!root_.empty() || !engine_) return root_;
   if (auto* loader = dynamic_cast<ContentLoader*>(engine_->GetContentSource())) return loader->Root();
-  return {};
+  return kNone;
 }
 
 void MaterialLibrary::ForgetIfRootChanged(const std::filesystem::path& root) {

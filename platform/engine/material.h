@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/field_codec.h"
@@ -75,23 +76,62 @@ class Material {
   uint64_t revision_ = 0;
 };
 
+// One kind of a property block's overrides, by name. The first lives in place, so a block that
+// overrides one value (a tint) and copies of it allocate nothing; more go to a list.
+template <class T>
+class PropertyList {
+ public:
+  void Set(std::string_view name, T value) {
+    if (T* found = Find(name)) {
+      *found = std::move(value);
+    } else if (!first_) {
+      first_.emplace(std::string(name), std::move(value));
+    } else {
+      rest_.emplace_back(std::string(name), std::move(value));
+    }
+  }
+  T* Find(std::string_view name) {
+    if (first_ && first_->first == name) return &first_->second;
+    for (auto& [key, value] : rest_)
+      if (key == name) return &value;
+    return nullptr;
+  }
+  const T* Find(std::string_view name) const { return const_cast<PropertyList*>(this)->Find(name); }
+  bool Empty() const { return !first_; }
+  void Clear() {
+    first_.reset();
+    rest_.clear();
+  }
+
+ private:
+  std::optional<std::pair<std::string, T>> first_;
+  std::vector<std::pair<std::string, T>> rest_;
+};
+
 // Per-renderer overrides: a value set here wins over the renderer's material for that renderer
 // only, so objects can keep sharing one material and still differ in tint.
 class MaterialPropertyBlock {
  public:
-  void SetColor(std::string_view name, const glm::vec4& color);
-  void SetFloat(std::string_view name, float value);
-  void SetTexture(std::string_view name, std::shared_ptr<const Texture> texture);
+  void SetColor(std::string_view name, const glm::vec4& color) { colors_.Set(name, color); }
+  void SetFloat(std::string_view name, float value) { floats_.Set(name, value); }
+  void SetTexture(std::string_view name, std::shared_ptr<const Texture> texture) {
+    textures_.Set(name, std::move(texture));
+  }
   std::optional<glm::vec4> FindColor(std::string_view name) const;
   std::optional<float> FindFloat(std::string_view name) const;
   // Null when the block does not override the texture.
   std::shared_ptr<const Texture> FindTexture(std::string_view name) const;
-  bool IsEmpty() const;
-  void Clear() { props_ = {}; }
-  const ShaderProperties& Properties() const { return props_; }
+  bool IsEmpty() const { return colors_.Empty() && floats_.Empty() && textures_.Empty(); }
+  void Clear() {
+    colors_.Clear();
+    floats_.Clear();
+    textures_.Clear();
+  }
 
  private:
-  ShaderProperties props_;
+  PropertyList<glm::vec4> colors_;
+  PropertyList<float> floats_;
+  PropertyList<std::shared_ptr<const Texture>> textures_;
 };
 
 // A material field: a path ("materials/dough") resolved on first use, or a material made in code.
@@ -144,7 +184,7 @@ class MaterialLibrary {
   explicit MaterialLibrary(Engine* engine = nullptr) : engine_(engine) {}
 
   void SetContentRoot(std::filesystem::path root) { root_ = std::move(root); }
-  std::filesystem::path ContentRoot() const;
+  const std::filesystem::path& ContentRoot() const;
 
   // "materials/NAME" (the ".json" may be given too). Never null: failures give the magenta stand-in,
   // the same one on every call for that path. error, when given, gets the message of a failure.

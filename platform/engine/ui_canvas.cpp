@@ -8,10 +8,11 @@
 
 namespace engine {
 
+// Walks the components in place: a cash label looks up its canvas as it is placed, in the frame.
 Canvas* CanvasOf(const GameObject& object) {
   for (const Transform* t = &object.Xform(); t; t = t->Parent())
-    for (Canvas* c : t->Owner().GetComponents<Canvas>())
-      if (c->Enabled()) return c;
+    for (const std::unique_ptr<Component>& component : t->Owner().Components())
+      if (auto* c = component->As<Canvas>(); c && !component->DestroyPending() && c->Enabled()) return c;
   return nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/transform.h"
+#include "support/allocation_counter.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -138,6 +139,43 @@ TEST_F(RenderTest, BlockOverridesOnlyThePropertiesItHolds) {
   MeshRenderer& bare = engine_.CreateObject("Bare").AddComponent<MeshRenderer>();
   EXPECT_EQ(bare.EffectiveColor(), glm::vec4(1));
   EXPECT_EQ(bare.EffectiveTexture(), nullptr);
+}
+
+// Names beyond the first, set again, and cleared; and the tint of a fresh renderer (a donut picked
+// up for the first time, in a frame) copies the block without allocating.
+TEST_F(RenderTest, ABlockKeepsEachNameOnceAndATintAllocatesNothing) {
+  MaterialPropertyBlock block;
+  block.SetColor(kMainColor, kRed);
+  block.SetColor("_EmissionColor", kGreen);
+  block.SetColor("_RimColor", kBlue);
+  block.SetColor("_EmissionColor", kRed);  // again: replaced, not added
+  block.SetFloat("_Cutoff", 0.2f);
+  EXPECT_EQ(block.FindColor(kMainColor), kRed);
+  EXPECT_EQ(block.FindColor("_EmissionColor"), kRed);
+  EXPECT_EQ(block.FindColor("_RimColor"), kBlue);
+  EXPECT_EQ(block.FindColor("_Cutoff"), std::nullopt);  // a float, not a colour
+  EXPECT_EQ(block.FindFloat("_Cutoff"), 0.2f);
+  EXPECT_EQ(block.FindTexture(kMainTexture), nullptr);
+  MaterialPropertyBlock copy = block;
+  block.Clear();
+  EXPECT_TRUE(block.IsEmpty());
+  EXPECT_EQ(copy.FindColor("_RimColor"), kBlue);
+
+  if (!testing_support::AllocationCounter::Available()) GTEST_SKIP() << "sanitizer builds count nothing";
+  MeshRenderer& fresh = AddRenderer("Fresh", std::make_shared<Material>("m"));
+  MaterialPropertyBlock tint;
+  tint.SetColor(kMainColor, kGreen);
+  int64_t allocations = 0;
+  {
+    testing_support::AllocationCounter count;
+    MaterialPropertyBlock kept = fresh.GetPropertyBlock();
+    kept.SetColor(kMainColor, kBlue);
+    fresh.SetPropertyBlock(kept);
+    fresh.SetPropertyBlock(tint);
+    allocations = count.Count();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(fresh.EffectiveColor(), kGreen);
 }
 
 TEST_F(RenderTest, EveryRefToOnePathSharesOneMaterialAndRevisionsCount) {
