@@ -54,11 +54,12 @@ Pool& ThisThreadsPool() {
   return pool;
 }
 
-// An empty list takes half as many blocks again as are out, like a vector's growth: a peak a little
-// above the last one then finds its blocks already made, instead of allocating in the frame that
-// reaches it. Each block is its own heap block, so any one can go back to the heap.
+// An empty list takes as many blocks again as are out, like a vector's growth: a peak up to twice
+// the last one then finds its blocks already made, instead of allocating in the frame that reaches
+// it (with half as many again, the heaviest level's replays still reached new peaks). Each block is
+// its own heap block, so any one can go back to the heap.
 void Refill(SizeClassList& list, std::size_t block_size) {
-  const std::size_t n = std::max<std::size_t>(4, list.live / 2);
+  const std::size_t n = std::max<std::size_t>(4, list.live);
   for (std::size_t i = 0; i < n; ++i) {
     auto* b = static_cast<FreeBlock*>(::operator new(block_size));
     b->next = list.head;

@@ -2,8 +2,8 @@
 // the time (routine frames and records, tweens, bodies added in play), so that after warm-up they
 // cost no allocation; a block freed by one kind of object serves the next of any kind of its size.
 // Blocks are kept per thread, by 64-byte size class up to 2 KiB; larger ones go to the heap. A size
-// class that runs out makes blocks ahead of need (half again as many as are out), so that a peak
-// just above the last one costs no allocation.
+// class that runs out makes blocks ahead of need (as many again as are out), so that a peak up to
+// twice the last one costs no allocation.
 // Sanitizer builds use the heap for every block, so that use-after-free checks still see each object.
 #pragma once
 #include <cstddef>

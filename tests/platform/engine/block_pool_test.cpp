@@ -1,5 +1,5 @@
 // The block pool: freed blocks serve the next requests of their size class, and a class that runs
-// out makes blocks ahead of need, so a peak a little above the last one allocates nothing.
+// out makes blocks ahead of need, so a peak up to twice the last one allocates nothing.
 #include "platform/engine/block_pool.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ TEST_F(BlockPool, APeakAboveTheLastMakesItsBlocksAheadInOneGo) {
   constexpr size_t kSize = 1000;  // a class no other test here uses
   constexpr size_t kPeak = 200;
   std::vector<unsigned char*> blocks;
-  blocks.reserve(2 * kPeak);
+  blocks.reserve(8 * kPeak);
   Take(blocks, kPeak, kSize);
   Give(blocks, kSize);
   int64_t reuse = 0, refill = 0, after = 0;
@@ -70,22 +70,24 @@ TEST_F(BlockPool, APeakAboveTheLastMakesItsBlocksAheadInOneGo) {
     Take(blocks, kPeak, kSize);
     reuse = count.Count();
   }
-  // Go past every block made so far: the first block past them makes half as many again as are
-  // out, in one go, so a peak up to half above the last costs nothing more.
+  // Go past every block made so far: the first block past them makes as many again as are out, in
+  // one go, so a peak up to twice the last costs nothing more.
+  size_t out = 0;
   {
     testing_support::AllocationCounter count;
-    while (count.Count() == 0 && blocks.size() < 2 * kPeak) Take(blocks, 1, kSize);
+    while (count.Count() == 0 && blocks.size() < 4 * kPeak) Take(blocks, 1, kSize);
     refill = count.Count();
+    out = blocks.size() - 1;  // before the block that found the list empty
   }
   {
     testing_support::AllocationCounter count;
-    Take(blocks, kPeak / 2 - 2, kSize);
+    Take(blocks, out - 1, kSize);
     after = count.Count();
   }
   EXPECT_EQ(reuse, 0);
-  EXPECT_GE(refill, static_cast<int64_t>(kPeak / 2));
-  EXPECT_LE(refill, static_cast<int64_t>(kPeak));
-  EXPECT_EQ(after, 0) << "the refill made room beyond the new peak";
+  EXPECT_GE(out, kPeak);
+  EXPECT_EQ(refill, static_cast<int64_t>(out)) << "as many again as were out";
+  EXPECT_EQ(after, 0) << "the refill made room up to twice the old peak";
   Give(blocks, kSize);
 }
 
