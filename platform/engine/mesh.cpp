@@ -237,10 +237,14 @@ void Mesh::RecomputeBounds() {
 const Mesh& PrimitiveMesh(PrimitiveType type) { return PrimitiveMesh(type, MeshDetail::Full); }
 
 const Mesh& PrimitiveMesh(PrimitiveType type, MeshDetail detail) {
+  assert(static_cast<std::size_t>(type) < kNames.size());
+  // Each set is built at its first use: headless runs never ask for the coarse one.
+  if (detail == MeshDetail::Coarse) {
+    static const std::array<Mesh, kNames.size()> coarse = BuildAll(2);
+    return coarse[static_cast<std::size_t>(type)];
+  }
   static const std::array<Mesh, kNames.size()> full = BuildAll(1);
-  static const std::array<Mesh, kNames.size()> coarse = BuildAll(2);
-  assert(static_cast<std::size_t>(type) < full.size());
-  return (detail == MeshDetail::Coarse ? coarse : full)[static_cast<std::size_t>(type)];
+  return full[static_cast<std::size_t>(type)];
 }
 
 std::optional<PrimitiveType> PrimitiveFromName(std::string_view name) {
