@@ -508,8 +508,8 @@ void Renderer::PrepareItems(const SceneView& view, int height) {
   // Pixels per world unit at unit depth (perspective) or anywhere (orthographic).
   const bool perspective = view.projection[3][3] == 0;
   const float pixels_per_unit = std::abs(view.projection[1][1]) * 0.5f * static_cast<float>(height);
-  // A round mesh's coarse silhouette strays about a hundredth of its radius from the full one's:
-  // within half a pixel up to this radius on screen.
+  // A round mesh's coarse silhouette strays one to two hundredths of its radius from the full
+  // one's: about half a pixel at this radius on screen.
   constexpr float kCoarseUpToPixels = 30;
   opaque_.clear();
   blended_.clear();
@@ -556,7 +556,7 @@ void Renderer::PrepareItems(const SceneView& view, int height) {
     return b;
   };
   // Each group one draw, its items nearest first; the groups nearest first.
-  auto group = [](std::vector<Candidate>& list, std::vector<Batch>& batches) {
+  auto group = [&Alone](std::vector<Candidate>& list, std::vector<Batch>& batches) {
     for (size_t i = 0; i < list.size(); ++i) {
       const Batch& k = list[i].key;
       if (!batches.empty() && !k.alone && !batches.back().alone && batches.back().mesh == k.mesh &&
@@ -564,10 +564,7 @@ void Renderer::PrepareItems(const SceneView& view, int height) {
           batches.back().facing == k.facing) {
         ++batches.back().count;
       } else {
-        Batch b = list[i].key;
-        b.first = i;
-        b.count = 1;
-        batches.push_back(b);
+        batches.push_back(Alone(list[i], i));
       }
     }
   };
