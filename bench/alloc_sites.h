@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -35,14 +36,19 @@ class AllocSites {
   static void Open() { t_open = true; }
   static void Close() { t_open = false; }
 
-  // From operator new.
+  // From operator new. Reading a stack takes microseconds: the time is kept, so that a benchmark
+  // can leave it out of the frame it times (NotingTime).
   static void Note() {
     if (!t_open || t_noting) return;
     t_noting = true;
+    const auto start = std::chrono::steady_clock::now();
     const size_t slot = count_++;
     if (slot < kMaxStacks) stacks_[slot].depth = backtrace(stacks_[slot].frames, kDepth);
+    t_noting_time += std::chrono::steady_clock::now() - start;
     t_noting = false;
   }
+  // The time this thread has spent noting stacks.
+  static std::chrono::steady_clock::duration NotingTime() { return t_noting_time; }
 
   // The first use of backtrace loads the unwinder, which allocates: done here, outside any window.
   static void Prepare() {
@@ -173,6 +179,7 @@ class AllocSites {
 
   static inline thread_local bool t_open = false;
   static inline thread_local bool t_noting = false;
+  static inline thread_local std::chrono::steady_clock::duration t_noting_time{};
   static inline Stack stacks_[kMaxStacks];
   static inline size_t count_ = 0;
 };

@@ -11,7 +11,8 @@
 // loaded again, played, left) takes the pools and kept lists to the sizes a run needs. The steady
 // counts cover the replays after it, split by where each allocation is made (alloc_sites.h): the
 // game's, the engine's and the package's (steady_own_allocs_per_frame, whose sites are printed) and
-// the platform stand-ins' (steady_stand_in_allocs_per_frame). A run that cannot go on (the level
+// the platform stand-ins' (steady_stand_in_allocs_per_frame). The time spent reading those
+// allocations' stacks is left out of the frames' times. A run that cannot go on (the level
 // does not load, the run does not start, a frame fails) ends the benchmark with its reason and a
 // non-zero exit status. Relies on the shipped content folder.
 #include <benchmark/benchmark.h>
@@ -103,9 +104,11 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
     const bool steady = replays > 1;
     if (steady) bench::AllocSites::Open();
     const uint64_t before = t_allocations, process_before = g_process_allocations.load();
+    const auto noting_before = bench::AllocSites::NotingTime();
     const auto t0 = std::chrono::steady_clock::now();
     const bool ok = run.session->Frame(kFrame, &run.error);
-    const auto t1 = std::chrono::steady_clock::now();
+    // Reading the stacks of the frame's allocations is the benchmark's work, not the frame's.
+    const auto t1 = std::chrono::steady_clock::now() - (bench::AllocSites::NotingTime() - noting_before);
     const uint64_t made = t_allocations - before;
     bench::AllocSites::Close();
     allocations += made;
