@@ -21,10 +21,12 @@ inline std::filesystem::path SimBinary() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "donut-sim";
 }
 
-// A finished run of donut-sim: its exit status and peak resident set in KiB.
+// A finished run of donut-sim: its exit status, peak resident set in KiB, and processor time (user
+// and system, of all its threads) in seconds.
 struct Child {
   int status = -1;
   long max_rss_kib = 0;
+  double cpu_seconds = 0;
 };
 
 // Runs donut-sim with args, its output discarded, started straight (no shell) as balance runs
@@ -43,7 +45,11 @@ inline Child RunSim(const std::vector<std::string>& args) {
   }
   Child child;
   rusage usage{};
-  if (pid > 0 && wait4(pid, &child.status, 0, &usage) == pid) child.max_rss_kib = usage.ru_maxrss;
+  if (pid > 0 && wait4(pid, &child.status, 0, &usage) == pid) {
+    child.max_rss_kib = usage.ru_maxrss;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    child.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  }
   return child;
 }
 

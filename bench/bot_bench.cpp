@@ -4,7 +4,9 @@
 // is counted); BM_BotLevelsInOneLaunch plays up to five levels in one launch, as a balance player
 // does, retries included. levels_per_s counts only the levels the bot reports completed (a player
 // who gives up after failing stops short); attempts_per_s counts every level played to its end,
-// completed or failed. Relies on the donut-sim binary next to this benchmark's build.
+// completed or failed. levels_per_cpu_s divides the completed levels by the launches' processor time
+// (user and system, every thread) instead of the wall clock, so a machine busy with other work does
+// not count its waits for a core. Relies on the donut-sim binary next to this benchmark's build.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -39,6 +41,7 @@ std::optional<Played> PlayedLevels(const std::filesystem::path& data) {
 void BotLevels(benchmark::State& state, int levels_per_launch) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("bot-bench-" + std::to_string(getpid()));
   int64_t levels = 0, attempts = 0, launches = 0;
+  double cpu_seconds = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(data);
     const bench::Child child = bench::RunSim({"run", "--bot", "steady", "--skill", "1", "--levels",
@@ -50,12 +53,15 @@ void BotLevels(benchmark::State& state, int levels_per_launch) {
       break;
     }
     levels += played->completed;
+    cpu_seconds += child.cpu_seconds;
     attempts += played->attempts;
     ++launches;
   }
   std::filesystem::remove_all(data);
   state.counters["levels_per_s"] = benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kIsRate);
   state.counters["attempts_per_s"] = benchmark::Counter(static_cast<double>(attempts), benchmark::Counter::kIsRate);
+  // Per second of the launches' own processor time: what a core gives when the machine is shared.
+  if (cpu_seconds > 0) state.counters["levels_per_cpu_s"] = static_cast<double>(levels) / cpu_seconds;
 }
 
 void BM_BotLevel(benchmark::State& state) { BotLevels(state, 1); }
