@@ -207,8 +207,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* donut_web_query() {
                          {"height", r.height / ratio}});
     }
     out["buttons"] = std::move(buttons);
+    // The stand-ins' panels (ads, forms) and their buttons.
     nlohmann::json overlays = nlohmann::json::array();
-    for (const desktop::OverlayItem& item : g_app->overlay.Items()) overlays.push_back(item.id);
+    const glm::vec2 area(static_cast<float>(g_app->area.width), static_cast<float>(g_app->area.height));
+    for (const desktop::OverlayLayout& l : g_app->overlay.Layout(area.x, area.y)) {
+      nlohmann::json panel = {{"id", l.item->id},
+                              {"title", l.item->title},
+                              {"modal", l.item->kind == desktop::OverlayKind::Panel},
+                              {"buttons", nlohmann::json::array()}};
+      for (size_t b = 0; b < l.buttons.size(); ++b) {
+        const desktop::PixelRect& r = l.buttons[b];
+        panel["buttons"].push_back({{"label", l.item->buttons[b].label},
+                                    {"x", (r.x + static_cast<float>(g_app->area.left)) / ratio},
+                                    {"y", r.y / ratio},
+                                    {"width", r.width / ratio},
+                                    {"height", r.height / ratio}});
+      }
+      overlays.push_back(std::move(panel));
+    }
     out["overlays"] = std::move(overlays);
   }
   const std::string text = out.dump();
