@@ -110,8 +110,10 @@ class Phone:
                     return True
         return False
 
-    def screenshot(self, path):
-        data = self.b.call("Page.captureScreenshot", format="png")["data"]
+    # At half size, as the gallery's other pictures (540 x 960).
+    def screenshot(self, path, width=WIDTH, height=HEIGHT):
+        clip = {"x": 0, "y": 0, "width": width, "height": height, "scale": 0.5}
+        data = self.b.call("Page.captureScreenshot", format="png", clip=clip)["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
@@ -230,6 +232,13 @@ def main():
         print("web: heaviest level (L%d), %d frames: logic median %.3f ms, p99 %.3f ms" %
               (HEAVIEST_LEVEL, len(running), median, p99))
         assert median < LOGIC_BUDGET_MS, "the logic median %.3f ms is over %s ms" % (median, LOGIC_BUDGET_MS)
+
+        # A desktop browser's landscape window: the portrait game as a column between bars.
+        if args.shots:
+            browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1,
+                         mobile=False)
+            time.sleep(2)
+            phone.screenshot(os.path.join(args.shots, "web-landscape.png"), 1280, 720)
     except AssertionError as e:
         failures.append(str(e))
     finally:
