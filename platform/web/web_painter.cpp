@@ -15,7 +15,8 @@
 #include "platform/engine/debug_gui.h"
 
 // Fonts: 0 the UI's bold face, 1 the debug GUI's regular one. Colours: r, g, b 0..255 and alpha 0..1.
-EM_JS(void, donut_ui_begin, (int width, int height, int left), { Module.donutUi.begin(width, height, left); });
+EM_JS(void, donut_ui_begin, (int width, int height, int left, int area_width),
+      { Module.donutUi.begin(width, height, left, area_width); });
 EM_JS(void, donut_ui_rect, (float x, float y, float w, float h, int r, int g, int b, float a, float radius),
       { Module.donutUi.rect(x, y, w, h, r, g, b, a, radius); });
 EM_JS(void, donut_ui_frame, (float x, float y, float w, float h, int r, int g, int b, float a, float radius, float thickness),
@@ -219,7 +220,7 @@ void WebPainter::Paint(const std::vector<UiItem>& items, const engine::DebugGui&
       ++it;
     }
   }
-  donut_ui_begin(window.x, window.y, left);
+  donut_ui_begin(window.x, window.y, left, size.x);
   const std::vector<std::optional<glm::vec3>> backdrops = desktop::TextBackdrops(items);
   for (size_t i = 0; i < items.size(); ++i) {
     const UiItem& item = items[i];

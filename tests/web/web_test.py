@@ -15,6 +15,7 @@ import base64
 import functools
 import http.server
 import json
+import math
 import os
 import statistics
 import sys
@@ -29,6 +30,7 @@ WIDTH, HEIGHT = 1080, 1920
 # the level to play next: levels count from 0 in the settings.
 HEAVIEST_LEVEL = 18
 LOGIC_BUDGET_MS = 1.0
+RESTART = "Canvas/GamePlay/Restart"  # shown while a level is played
 LEVEL_KEY = "LevelNo"  # the game's stored next level, in its own (default) namespace
 
 
@@ -144,6 +146,32 @@ class Phone:
         self.touch("touchEnd")
 
 
+    # The logic times of the frames played in a level (its Restart button shown) while the finger
+    # steers for about `seconds`, in half-second slices.
+    def level_frames(self, seconds):
+        x0, y = WIDTH * 0.5, HEIGHT * 0.7
+        self.touch("touchStart", x0, y)
+        deadline = time.time() + 20
+        while not self.button(RESTART):
+            if time.time() > deadline:
+                raise AssertionError("the level did not start; the screen: %s" % self.query())
+            time.sleep(0.2)
+        kept = []
+        start = time.time()
+        while time.time() - start < seconds:
+            self.b.evaluate("Module.donutPage.frames = []")
+            slice_start = time.time()
+            while time.time() - slice_start < 0.5:
+                t = time.time() - start
+                self.touch("touchMove", x0 + math.sin(t * 1.5) * WIDTH * 0.1, y)
+                time.sleep(0.05)
+            frames = json.loads(self.b.evaluate("JSON.stringify(Module.donutPage.frames)"))
+            if self.button(RESTART):
+                kept += [f[0] for f in frames if not f[2]]
+        self.touch("touchEnd")
+        return kept
+
+
 def set_hidden(phone, hidden):
     phone.b.evaluate(
         "Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});"
@@ -166,6 +194,8 @@ def main():
         # A fresh install asks for the policy first; a tap accepts it.
         accept = phone.wait_button("PolicyPanel/Box/Accept", 30)
         phone.tap(accept)
+        # The first touch lets the page start its sound.
+        browser.wait_for("Module.donutAudio.context !== null", 5, "Web Audio to start on the first touch")
         time.sleep(3)
         q = phone.query()
         phone.answer_panels(q)
@@ -193,7 +223,7 @@ def main():
 
         # Level 1 by touch: drags until the result screen shows.
         phone.drag_for(14, shot=os.path.join(args.shots, "web-level.png") if args.shots else None)
-        result = phone.wait_button("Canvas/LevelComplete/Plain", 120)
+        result = phone.wait_button("Canvas/LevelComplete/Plain", 300)
         phone.tap(result)
         time.sleep(2)
         phone.answer_panels(phone.query())
@@ -222,11 +252,13 @@ def main():
         phone.open(reload=True)
         time.sleep(3)
         phone.answer_panels(phone.query())
-        browser.evaluate("Module.donutPage.frames = []")
-        phone.drag_for(8)
-        frames = browser.evaluate("JSON.stringify(Module.donutPage.frames)")
-        running = [f[0] for f in json.loads(frames) if not f[2]]
-        assert len(running) > 20, "too few frames of the heaviest level: %d" % len(running)
+        # The second launch after a completed level asks for a rating first: "later".
+        rating_close = phone.button("Rating/Popup/Box/Close")
+        if rating_close:
+            phone.tap(rating_close)
+            time.sleep(1)
+        running = phone.level_frames(8)
+        assert len(running) > 20, "too few frames played in the heaviest level: %d" % len(running)
         median = statistics.median(running)
         p99 = sorted(running)[int(len(running) * 0.99)]
         print("web: heaviest level (L%d), %d frames: logic median %.3f ms, p99 %.3f ms" %

@@ -101,7 +101,9 @@ Module.donutUi = {
   em: 2048 / 2384,
   ascent: 1901 / 2384,
 
-  begin(width, height, left) {
+  // The canvas is the window; the game's area is `areaWidth` wide from `left`, and nothing is
+  // painted on the bars beside it.
+  begin(width, height, left, areaWidth) {
     if (!this.ctx) {
       this.canvas = document.getElementById('ui');
       this.ctx = this.canvas.getContext('2d');
@@ -112,10 +114,15 @@ Module.donutUi = {
       this.font = '';
     }
     const c = this.ctx;
+    c.restore();  // the last frame's clip (nothing to restore on a fresh or resized canvas)
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.globalAlpha = 1;
     c.clearRect(0, 0, width, height);
+    c.save();
     c.setTransform(1, 0, 0, 1, left, 0);
+    c.beginPath();
+    c.rect(0, 0, areaWidth, height);
+    c.clip();
     c.textBaseline = 'alphabetic';
   },
 
