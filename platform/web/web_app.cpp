@@ -1,4 +1,4 @@
-// donut in a web page: the same session as donut-sim and the window (platform/sim/session.h), with
+// The web page's run: the same session as donut-sim and the window (platform/sim/session.h), with
 // the content packed beside the program (/content) and the settings in the browser (web_prefs.cpp).
 // Each animation frame: one engine frame and the debug GUI pass, the audio requests, then the scene
 // (the desktop's renderer on WebGL 2), the UI, the debug GUI and the overlays (web_painter.h).
@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "game/register.h"
 #include "platform/desktop/audio_player.h"
 #include "platform/desktop/game_area.h"
 #include "platform/desktop/input_map.h"
@@ -31,12 +30,12 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
-#include "platform/engine/registry.h"
 #include "platform/engine/ui_button.h"
 #include "platform/sim/ad_sim_scheduler.h"
 #include "platform/sim/firebase_remote_sim.h"
 #include "platform/sim/network_sim.h"
 #include "platform/sim/session.h"
+#include "platform/web/web_app.h"
 #include "platform/web/web_painter.h"
 
 EM_JS(void, donut_page_failed, (const char* message), { Module.donutPage.failed(UTF8ToString(message)); });
@@ -238,9 +237,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void donut_web_online(int online) {
   if (web::g_app) sim::SetOnline(web::Eng(), online != 0);
 }
 
-int main() {
-  using namespace web;
-  game::RegisterAllComponents(engine::ComponentRegistry::Global());
+namespace web {
+
+int RunWeb(const sim::RunHooks& hooks) {
   // No threads in the page: the stand-ins answer on the main thread at each frame's Tick.
   sim::AdSimScheduler::Instance().RunOnTickThread();
   sim::RunRemoteConfigOnTickThread();
@@ -250,7 +249,6 @@ int main() {
   sim::SessionOptions options;
   options.data_dir = "/data";
   options.content_dir = "/content";
-  const sim::RunHooks hooks;
   std::string error;
   app.session = sim::Session::Open(options, hooks, &error);
   if (!app.session) {
@@ -304,3 +302,5 @@ int main() {
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;
 }
+
+}  // namespace web
