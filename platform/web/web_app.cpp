@@ -30,6 +30,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
 #include "platform/engine/ui_button.h"
 #include "platform/sim/ad_sim_scheduler.h"
 #include "platform/sim/firebase_remote_sim.h"
@@ -41,6 +42,7 @@
 EM_JS(void, donut_page_failed, (const char* message), { Module.donutPage.failed(UTF8ToString(message)); });
 EM_JS(void, donut_page_frame, (double logic_ms, int scene, int paused), { Module.donutPage.frame(logic_ms, scene, paused); });
 EM_JS(int, donut_page_online, (), { return navigator.onLine ? 1 : 0; });
+EM_JS(void, donut_page_closed, (), { Module.donutPage.closed(); });
 
 namespace web {
 namespace {
@@ -178,6 +180,13 @@ void Frame() {
   app.renderer->Draw(desktop::CollectScene(eng), app.area.width, app.area.height, app.area.left);
   app.painter.Paint(app.items, app.gui, app.overlay, {app.area.width, app.area.height}, app.area.left, app.window);
   donut_page_frame(logic_ms, eng.ActiveScene(), eng.Paused() ? 1 : 0);
+  // The game closed itself (the back key on its main screen): as the window closes, the page stops,
+  // with the settings flushed.
+  if (eng.QuitRequested()) {
+    eng.GetPrefs().Save();
+    emscripten_cancel_main_loop();
+    donut_page_closed();
+  }
 }
 
 }  // namespace
@@ -192,6 +201,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* donut_web_query() {
     engine::Engine& eng = web::Eng();
     out["scene"] = eng.ActiveScene();
     out["paused"] = eng.Paused();
+    out["quit"] = eng.QuitRequested();
     out["online"] = sim::DeviceReachable();
     const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
     nlohmann::json buttons = nlohmann::json::array();

@@ -4,7 +4,7 @@ privacy policy by a tap, plays level 1 to its result screen by touch drags (tapp
 stand-ins' panels as a player would), and after a reload the stored level has gone up and the policy
 is not asked again. On the way: a hidden page pauses the game and flushes the settings, the browser
 going offline reaches the game's reachability, and the heaviest level's logic time per frame is
-measured in the page (median under 1 ms). Screenshots of the menu and of a level go to the folder
+measured in the page (median under 1 ms); at the end Escape, the back key, closes the game. Screenshots of the menu and of a level go to the folder
 given by --shots.
 
 Usage: web_test.py BUILD_WEB_DIR [--shots DIR]   (exit 0 passed, 1 failed)
@@ -31,6 +31,7 @@ WIDTH, HEIGHT = 1080, 1920
 HEAVIEST_LEVEL = 18
 LOGIC_BUDGET_MS = 1.0
 RESTART = "Canvas/GamePlay/Restart"  # shown while a level is played
+RATING_CLOSE = "Rating/Popup/Box/Close"
 LEVEL_KEY = "LevelNo"  # the game's stored next level, in its own (default) namespace
 
 
@@ -89,6 +90,24 @@ class Phone:
                 return found
             time.sleep(0.2)
         raise AssertionError("no button %s within %s s; the screen: %s" % (path, seconds, self.query()))
+
+    # A launch may put an app-open ad (watched) and a rating pop-up ("later") before the menu; done
+    # once neither has shown for two seconds.
+    def clear_screen(self, seconds=30):
+        deadline = time.time() + seconds
+        quiet_since = time.time()
+        while time.time() < deadline:
+            q = self.query()
+            rating = next((b for b in q["buttons"] if b["path"] == RATING_CLOSE), None)
+            if self.answer_panels(q) or q["paused"]:
+                quiet_since = time.time()
+            elif rating:
+                self.tap(rating)
+                quiet_since = time.time()
+            elif time.time() - quiet_since > 2:
+                return
+            time.sleep(0.2)
+        raise AssertionError("the launch did not reach its menu; the screen: %s" % self.query())
 
     # Back from the home screen a phone may show an app-open ad first (its panel is watched).
     def wait_running(self, seconds):
@@ -196,10 +215,7 @@ def main():
         phone.tap(accept)
         # The first touch lets the page start its sound.
         browser.wait_for("Module.donutAudio.context !== null", 5, "Web Audio to start on the first touch")
-        time.sleep(3)
-        q = phone.query()
-        phone.answer_panels(q)
-        time.sleep(1)
+        phone.clear_screen()
         if args.shots:
             phone.screenshot(os.path.join(args.shots, "web-menu.png"))
 
@@ -250,13 +266,7 @@ def main():
             " tx.objectStore('prefs').put({t: 0, v: %d}, ['', '%s']); tx.oncomplete = done; })" % (HEAVIEST_LEVEL - 1, key),
             await_promise=True)
         phone.open(reload=True)
-        time.sleep(3)
-        phone.answer_panels(phone.query())
-        # The second launch after a completed level asks for a rating first: "later".
-        rating_close = phone.button("Rating/Popup/Box/Close")
-        if rating_close:
-            phone.tap(rating_close)
-            time.sleep(1)
+        phone.clear_screen()
         running = phone.level_frames(8)
         assert len(running) > 20, "too few frames played in the heaviest level: %d" % len(running)
         median = statistics.median(running)
@@ -271,6 +281,15 @@ def main():
                          mobile=False)
             time.sleep(2)
             phone.screenshot(os.path.join(args.shots, "web-landscape.png"), 1280, 720)
+
+        # Escape is the phone's back key, with which the game closes itself: the page stops, saved.
+        phone.answer_panels(phone.query())
+        for kind in ("keyDown", "keyUp"):
+            browser.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        browser.wait_for("Module.donutPage.query().quit", 10, "the back key to close the game")
+        browser.wait_for("document.getElementById('message').textContent.includes('closed')", 5,
+                         "the page to say the game was closed")
+        phone.settle_store()
     except AssertionError as e:
         failures.append(str(e))
     finally:

@@ -269,6 +269,9 @@ Module.donutPage = {
     if (this.frames.length >= 100000) this.frames.splice(0, 50000);
     this.frames.push([logicMs, scene, paused]);
   },
+  closed() {
+    document.getElementById('message').textContent = 'The game was closed. Reload the page to play again.';
+  },
   // The program's view (scene, pause, the buttons shown with their rects in CSS pixels).
   query() {
     const raw = Module._donut_web_query();
