@@ -41,7 +41,7 @@ std::string AdsSeen() {
     const char* name = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
     const int n = monetization::AnalyticsManager::Impressions(entry.first);
     if (n == 0) continue;
-    auto same = std::find_if(counts.begin(), counts.end(), [&label = name](const auto& c) { return c.first == label; });
+    auto same = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == name; });
     if (same != counts.end()) same->second += n;
     else counts.emplace_back(name, n);
   }
