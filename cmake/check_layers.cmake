@@ -2,12 +2,12 @@
 # each file and line, when a layer includes a header of a layer above it or of a front end, or
 # when a toast or an outward address skips its one path. The
 # platform is the bottom; the package may use the platform; the game may use both, but not the
-# front ends' run loops, stand-ins and window (platform/sim, platform/desktop), so that another
+# front ends' run loops, stand-ins, window and page (platform/sim, platform/desktop, platform/web), so that another
 # platform replaces them without touching the game; tools/ (the bots) sits on top of all of them.
 set(rules
   "platform|game/|monetization/|tools/"
-  "monetization|game/|tools/|platform/sim/|platform/desktop/"
-  "game|tools/|platform/sim/|platform/desktop/")
+  "monetization|game/|tools/|platform/sim/|platform/desktop/|platform/web/"
+  "game|tools/|platform/sim/|platform/desktop/|platform/web/")
 set(problems "")
 foreach(rule ${rules})
   string(REPLACE "|" ";" parts "${rule}")

@@ -2,13 +2,13 @@
 #include "game/core/game_data.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "game/core/stored_value.h"
 #include "game/economy/ui_update.h"  // UIUpdate::newValue, the counters' shared target
 #include "monetization/hub/ads_manager.h"
+#include "platform/engine/number_text.h"
 
 namespace game {
 namespace {
@@ -76,9 +76,7 @@ std::string GameData::Sortrn(float value) {
   if (v >= 1e9) return OneDecimal(v / 1e9) + "B";
   if (v >= 1e6) return OneDecimal(v / 1e6) + "M";
   if (v >= 1e3) return OneDecimal(v / 1e3) + "K";
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  return std::string(buf, res.ptr);
+  return engine::ShortestFixedText(value);
 }
 
 }  // namespace game

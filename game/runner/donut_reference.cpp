@@ -350,12 +350,13 @@ void DonutReference::WholeLine(bool isRewarded, LineOp op) {
   }
   monetization::AdTimer* timer = monetization::AdTimer::Instance();
   if (!timer) return;  // no countdown, no ad: nothing changes
-  // The line by handle, not by Ref: the two would not fit the callback's own room.
+  // The line by handle, not by Ref: the two would not fit the callback's own room (GCC's
+  // std::function keeps up to 16 bytes in place).
   auto reward = [self = EngineObject::Handle(), op] {
     auto* line = static_cast<DonutReference*>(engine::Resolve(self));
     if (line && line->Owner().ActiveInHierarchy()) line->StartRoutine(line->LineRoutine(op.Delay(), op));
   };
-  static_assert(sizeof(reward) <= 2 * sizeof(void*));
+  static_assert(sizeof(reward) <= 16);
   timer->ShowRewarded(reward, op.Placement());
 }
 

@@ -2,7 +2,6 @@
 #include "monetization/consent/admob_consent_controller.h"
 
 #include <array>
-#include <charconv>
 #include <exception>
 #include <utility>
 
@@ -14,6 +13,7 @@
 #include "platform/android.h"  // the TCF values in the default shared preferences
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/registry.h"
 #include "platform/ump.h"
 
@@ -27,11 +27,7 @@ constexpr std::array<size_t, 7> kCheckedPurposes = {0, 1, 2, 3, 6, 8, 9};
 constexpr size_t kMinimumPurposeChars = 10;
 
 // As the time scale prints in the log: 1 as "1", 0.5 as "0.5".
-std::string ScaleText(float scale) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, scale);
-  return std::string(buf, res.ptr);
-}
+std::string ScaleText(float scale) { return engine::ShortestText(scale); }
 
 std::string ErrorText(const std::optional<ump::FormError>& error) { return error ? error->message : std::string(); }
 

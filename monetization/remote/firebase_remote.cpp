@@ -2,7 +2,6 @@
 // is queued on the main-thread dispatcher before it touches anything of the package.
 #include "monetization/remote/firebase_remote.h"
 
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -20,6 +19,7 @@
 #include "monetization/hub/ads_remote_settings.h"
 #include "monetization/remote/firebase_initializer.h"
 #include "platform/engine/log.h"
+#include "platform/engine/number_text.h"
 #include "platform/firebase.h"
 
 namespace monetization {
@@ -76,11 +76,7 @@ void RaiseFetchComplete() {
 
 std::string Text(int v) { return std::to_string(v); }
 std::string Text(bool v) { return v ? "True" : "False"; }
-std::string Text(float v) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
-}
+std::string Text(float v) { return engine::ShortestText(v); }
 std::string Text(const std::string& v) { return v; }
 
 const char* TypeName(const RemoteDefault& v) {

@@ -5,9 +5,9 @@
 #include "platform/engine/geometry.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -23,13 +23,25 @@ glm::vec3 ClampHalf(const glm::vec3& h) { return glm::max(h, glm::vec3(0.0f)); }
 
 float ClampRadius(float r) { return r > 0.0f ? r : 0.0f; }
 
+// A float's bits and back, as std::bit_cast (which not every standard library has yet) gives them.
+uint32_t Bits(float x) {
+  uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+float FromBits(uint32_t bits) {
+  float x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
 // The next float toward +infinity (up) or -infinity, as std::nextafter gives it, without a call
 // into the maths library: every collider's bounds take six of these at each change.
 float StepUp(float x) {
   if (std::isnan(x) || x == std::numeric_limits<float>::infinity()) return x;
   if (x == 0.0f) return std::numeric_limits<float>::denorm_min();
-  const auto bits = std::bit_cast<uint32_t>(x);
-  return std::bit_cast<float>(x > 0.0f ? bits + 1 : bits - 1);
+  const uint32_t bits = Bits(x);
+  return FromBits(x > 0.0f ? bits + 1 : bits - 1);
 }
 float StepDown(float x) { return -StepUp(-x); }
 
@@ -63,8 +75,7 @@ std::optional<glm::vec3> UnitDirection(const glm::vec3& d) {
 BoxFrame FrameOf(const Obb& b) {
   // Most boxes are not turned at all: the identity, bit for bit, is its own unit rotation and axes.
   const glm::quat& q = b.rotation;
-  if (q.w == 1.0f && std::bit_cast<uint32_t>(q.x) == 0 && std::bit_cast<uint32_t>(q.y) == 0 &&
-      std::bit_cast<uint32_t>(q.z) == 0)
+  if (q.w == 1.0f && Bits(q.x) == 0 && Bits(q.y) == 0 && Bits(q.z) == 0)
     return {b.center, ClampHalf(b.half_extents), q, glm::mat3(1.0f), true};
   const glm::quat rotation = UnitRotation(b.rotation);
   const glm::mat3 axes = glm::mat3_cast(rotation);

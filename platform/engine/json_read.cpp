@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/engine/number_text.h"
+
 namespace engine {
 namespace {
 
@@ -185,8 +187,7 @@ class Reader {
     }
     // Both round correctly, so the double is the one strtod gives nlohmann.
     double d = 0;
-    const auto r = std::from_chars(start, p_, d);
-    if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
+    if (!ParseDouble(std::string_view(start, static_cast<size_t>(p_ - start)), d) || !std::isfinite(d)) return false;
     out = d;
     return true;
   }

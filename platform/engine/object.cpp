@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// Constant-initialised, so objects made during static initialisation find it ready.
-constinit std::vector<detail::ObjectSlot> detail::object_slots;
+// Constant-initialised (where the library allows), so objects made during static initialisation find it ready.
+DONUT_CONSTINIT_VECTOR std::vector<detail::ObjectSlot> detail::object_slots;
 
 namespace {
 
@@ -15,7 +15,7 @@ struct Registry {
   std::vector<uint32_t> free_slots;
   uint64_t next_instance_id = 1;
 };
-constinit Registry registry;
+DONUT_CONSTINIT_VECTOR Registry registry;
 
 }  // namespace
 

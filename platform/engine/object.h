@@ -36,7 +36,15 @@ struct ObjectSlot {
   EngineObject* object = nullptr;
   uint32_t generation = 1;
 };
-extern constinit std::vector<ObjectSlot> object_slots;
+// Constant-initialised where the standard library's vector can be (C++20's constexpr vector), so
+// objects made during static initialisation find it ready; elsewhere (emscripten's libc++) it is an
+// ordinary global, made before main, and nothing may make an engine object before then.
+#if defined(__cpp_lib_constexpr_vector)
+#define DONUT_CONSTINIT_VECTOR constinit
+#else
+#define DONUT_CONSTINIT_VECTOR
+#endif
+extern DONUT_CONSTINIT_VECTOR std::vector<ObjectSlot> object_slots;
 }  // namespace detail
 
 // The object behind a handle, or null when it has been destroyed (or the handle is empty: slot 0

@@ -221,7 +221,6 @@ class AdNetworkSim {
   std::map<std::string, int> in_flight_, peak_in_flight_;
   std::map<std::string, std::string> config_;
   bool initialized_ = false;
-  uint64_t next_id_ = 1;
   std::map<uint64_t, Ad> ads_;
   std::map<uint64_t, View> views_;
 };

@@ -87,7 +87,7 @@ void AdSimScheduler::StartWorkers() {
 void AdSimScheduler::Post(double due, uint64_t lane, Task task) {
   {
     std::lock_guard lock(mutex_);
-    StartWorkers();
+    if (!on_tick_thread_) StartWorkers();
     // Posted from the game's side between Ticks: held for the next Tick, so that when a callback
     // arrives does not depend on how fast the workers are.
     const bool held = manual_ && !tl_on_worker;
@@ -133,29 +133,38 @@ void AdSimScheduler::Work() {
         wake_.wait_for(lock, kRealTimePoll);
       continue;
     }
-    Entry entry = std::move(pending_[static_cast<size_t>(index)]);
-    pending_.erase(pending_.begin() + index);
-    if (entry.lane != 0) busy_lanes_.insert(entry.lane);
-    ++running_;
-    RunningTask running{entry.due, entry.root, entry.path, entry.depth, 0, 0, manual_};
-    tl_task = &running;
-    lock.unlock();
-    try {
-      if (entry.task) entry.task();
-    } catch (const std::exception& e) {
-      engine::LogWarning("adsim", std::string("a stand-in callback threw: ") + e.what());
-    } catch (...) {
-      engine::LogWarning("adsim", "a stand-in callback threw");
-    }
-    entry.task = nullptr;  // what it captured goes before the lane is free again
-    tl_task = nullptr;
-    lock.lock();
-    --running_;
-    if (entry.lane != 0) busy_lanes_.erase(entry.lane);
-    // Another worker may now run this lane's next task; Tick may be waiting for the last one.
-    wake_.notify_all();
-    idle_.notify_all();
+    RunTask(lock, static_cast<size_t>(index));
   }
+}
+
+void AdSimScheduler::RunTask(std::unique_lock<std::mutex>& lock, size_t index) {
+  Entry entry = std::move(pending_[index]);
+  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (entry.lane != 0) busy_lanes_.insert(entry.lane);
+  ++running_;
+  RunningTask running{entry.due, entry.root, entry.path, entry.depth, 0, 0, manual_};
+  tl_task = &running;
+  lock.unlock();
+  try {
+    if (entry.task) entry.task();
+  } catch (const std::exception& e) {
+    engine::LogWarning("adsim", std::string("a stand-in callback threw: ") + e.what());
+  } catch (...) {
+    engine::LogWarning("adsim", "a stand-in callback threw");
+  }
+  entry.task = nullptr;  // what it captured goes before the lane is free again
+  tl_task = nullptr;
+  lock.lock();
+  --running_;
+  if (entry.lane != 0) busy_lanes_.erase(entry.lane);
+  // Another worker may now run this lane's next task; Tick may be waiting for the last one.
+  wake_.notify_all();
+  idle_.notify_all();
+}
+
+void AdSimScheduler::RunOnTickThread() {
+  std::lock_guard lock(mutex_);
+  on_tick_thread_ = workers_.empty();
 }
 
 bool AdSimScheduler::DueWorkDone() const {
@@ -171,6 +180,16 @@ bool AdSimScheduler::Tick(double now) {
   manual_ = true;
   if (now > manual_now_) manual_now_ = now;
   for (Entry& e : pending_) e.held = false;
+  if (on_tick_thread_) {
+    // The caller is the only thread: due tasks (and what they post for now) run here, in due order.
+    const bool was_worker = tl_on_worker;
+    tl_on_worker = true;
+    for (int index; (index = NextRunnable()) >= 0;) RunTask(lock, static_cast<size_t>(index));
+    tl_on_worker = was_worker;
+    lock.unlock();
+    EventLog::Instance().WriteOrdered();
+    return true;
+  }
   // Most frames have nothing due: waking the workers only to find that out costs more than the frame.
   if (NextRunnable() >= 0) wake_.notify_all();
   const bool done = idle_.wait_for(lock, kTickWaitLimit, [this] { return DueWorkDone(); });

@@ -62,6 +62,10 @@ class AdSimScheduler {
   // Drops every pending task, waits for running ones, and puts the clock at 0 on Tick time.
   void Reset();
 
+  // For a process without threads (the web page): no workers are started, and each Tick runs the due
+  // tasks itself, one at a time, in the order the workers may start them. Before the first Post.
+  void RunOnTickThread();
+
   size_t PendingCount() const;
   static constexpr int kWorkers = 4;
 
@@ -79,6 +83,8 @@ class AdSimScheduler {
 
   AdSimScheduler();
   void Work();
+  // Under mutex_ (released while the task runs): takes pending_[index] and runs it on this thread.
+  void RunTask(std::unique_lock<std::mutex>& lock, size_t index);
   void StartWorkers();  // under mutex_
   // Under mutex_: the index of the next task that may run now, or -1.
   int NextRunnable() const;
@@ -99,6 +105,7 @@ class AdSimScheduler {
   double manual_now_ = 0;
   double real_origin_ = 0;
   bool stop_ = false;
+  bool on_tick_thread_ = false;
   std::vector<std::thread> workers_;
 };
 

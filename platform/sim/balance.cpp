@@ -84,7 +84,9 @@ pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& l
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+#ifdef __linux__
   const pid_t parent = getpid();
+#endif
   const pid_t pid = fork();
   if (pid != 0) return pid;
 #ifdef __linux__

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/number_text.h"
 #include "platform/firebase.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/firebase_remote_sim.h"
@@ -50,7 +51,7 @@ class Worker {
     {
       std::lock_guard lock(mutex_);
       tasks_.emplace(Key{NowLocked() + std::max(0.0, seconds), next_seq_++}, Entry{true, std::move(task)});
-      if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+      if (!on_tick_thread_ && !thread_.joinable()) thread_ = std::thread([this] { Loop(); });
     }
     wake_.notify_all();
   }
@@ -70,6 +71,7 @@ class Worker {
     }
     manual_ = true;
     manual_now_ = std::max(manual_now_, now);
+    if (on_tick_thread_) return RunHere(lock, /*everything=*/false);
     // Only when there is something to run (or the loop still waits on real time): most frames have not.
     if (!was_manual || DueLocked()) wake_.notify_all();
     idle_.wait_for(lock, std::chrono::seconds(5), [this] { return stop_ || (!busy_ && !DueLocked()); });
@@ -82,13 +84,22 @@ class Worker {
     manual_now_ = 0;
   }
 
+  // For a process without threads (the web page): no thread is started, and each Tick (and each
+  // wait) runs the calls itself. Before the first call.
+  void RunOnTickThread() {
+    std::lock_guard lock(mutex_);
+    on_tick_thread_ = !thread_.joinable();
+  }
+
   void WaitIdle() {
     std::unique_lock lock(mutex_);
+    if (on_tick_thread_) return RunHere(lock, /*everything=*/true);
     idle_.wait(lock, [this] { return stop_ || (tasks_.empty() && !busy_); });
   }
 
   void WaitDue() {
     std::unique_lock lock(mutex_);
+    if (on_tick_thread_) return RunHere(lock, /*everything=*/false);
     idle_.wait(lock, [this] { return stop_ || (!busy_ && !DueLocked()); });
   }
 
@@ -116,6 +127,19 @@ class Worker {
   static double RealSeconds() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
   double NowLocked() const { return manual_ ? manual_now_ : RealSeconds(); }
   bool DueLocked() const { return !tasks_.empty() && tasks_.begin()->first.first <= NowLocked(); }
+
+  // The calls due now (or all of them), earliest first, on the calling thread; the lock is released
+  // while each runs, so a completion may make more calls.
+  void RunHere(std::unique_lock<std::mutex>& lock, bool everything) {
+    while (!tasks_.empty() && (everything || DueLocked())) {
+      auto first = tasks_.begin();
+      Entry entry = std::move(first->second);
+      tasks_.erase(first);
+      lock.unlock();
+      entry.task(entry.completed);
+      lock.lock();
+    }
+  }
 
   void Loop() {
     std::unique_lock lock(mutex_);
@@ -155,6 +179,7 @@ class Worker {
   bool busy_ = false;
   bool stop_ = false;
   bool manual_ = false;
+  bool on_tick_thread_ = false;
   double manual_now_ = 0;
   std::thread thread_;
 };
@@ -209,9 +234,7 @@ std::string DefaultText(const rc::DefaultValue& value) {
         } else if constexpr (std::is_same_v<T, int64_t>) {
           return std::to_string(v);
         } else if constexpr (std::is_same_v<T, double>) {
-          char buf[32];
-          const auto res = std::to_chars(buf, buf + sizeof buf, v);
-          return std::string(buf, res.ptr);
+          return engine::ShortestText(v);
         } else {
           return v;
         }
@@ -396,8 +419,7 @@ std::optional<double> AsDouble(const ConfigValue& value, std::string* error) {
   const std::string& d = value.data;
   if (d.empty()) return 0.0;
   double out = 0;
-  const auto [ptr, ec] = std::from_chars(d.data(), d.data() + d.size(), out);
-  if (ec != std::errc() || ptr != d.data() + d.size() || !std::isfinite(out)) {
+  if (!engine::ParseDouble(d, out) || !std::isfinite(out)) {
     Fail(error, "'" + d + "' is not a finite number");
     return std::nullopt;
   }
@@ -589,6 +611,8 @@ void WaitForFirebaseDue() { TheService().worker.WaitDue(); }
 void FinishFirebaseCallsNow() { TheService().worker.FinishAll(/*completed=*/true); }
 
 void TickFirebase(double now) { TheService().worker.Tick(now); }
+
+void RunRemoteConfigOnTickThread() { TheService().worker.RunOnTickThread(); }
 
 void ResetFirebaseRemote() {
   Service& s = TheService();

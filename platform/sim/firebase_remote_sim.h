@@ -43,6 +43,9 @@ void SetFirebaseDependencyStatus(firebase::DependencyStatus status);
 // Main thread, after each frame: the stand-in's clock becomes the engine's unscaled time and every call
 // due by then has run its completion when this returns.
 void TickFirebase(double now);
+// For a process without threads (the web page): calls finish on the thread that ticks (or waits),
+// none is started. Before the first call.
+void RunRemoteConfigOnTickThread();
 // Blocks until every call made so far has run its completion (tests).
 void WaitForFirebaseIdle();
 // Blocks until every call whose latency has run out has run its completion; calls still waiting out

@@ -2,7 +2,6 @@
 #include "platform/sim/headless.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -14,6 +13,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
 #include "platform/engine/material.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/prefs.h"
 #include "platform/sim/firebase_remote_sim.h"  // the remote server files' check
 #include "platform/sim/stand_ins.h"
@@ -23,9 +23,7 @@ namespace {
 
 // The shortest decimal that reads back as the same float, so 0.1f prints as 0.1.
 nlohmann::json FloatJson(float f) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  return nlohmann::json::parse(std::string(buf, res.ptr), nullptr, false);
+  return nlohmann::json::parse(engine::ShortestText(f), nullptr, false);
 }
 
 // Script actions that reach engine facilities living in this loop: the device's low-memory
