@@ -47,8 +47,12 @@ add_dependencies(donut_pgo_profile donut_pgo_trainer)
 
 # Compiles a target's objects with the profile, after the training run. Object paths are the same
 # below both build folders, so the profile's file names match once each folder's prefix is taken off.
+# GCC 12 inlines further along the profile's hot paths and then reports string moves there as
+# overlapping copies (-Wrestrict, a false positive of that compiler); it stays a warning here and an
+# error in every build without the profile.
 function(donut_use_profile target)
   target_compile_options(${target} PRIVATE -fprofile-use=${DONUT_PGO_PROFILE} -fprofile-partial-training
-    -fprofile-prefix-path=${CMAKE_BINARY_DIR} -Wno-missing-profile -Wno-error=coverage-mismatch)
+    -fprofile-prefix-path=${CMAKE_BINARY_DIR} -Wno-missing-profile -Wno-error=coverage-mismatch
+    -Wno-error=restrict)
   add_dependencies(${target} donut_pgo_profile)
 endfunction()
