@@ -1,15 +1,22 @@
 """A small Chrome DevTools Protocol client: headless Chromium started with a fresh profile, one page,
 commands answered in order, events kept for those who wait on them. Debian's python3-websocket."""
 
+import ctypes
 import json
 import os
 import re
+import signal
 import shutil
 import subprocess
 import tempfile
 import time
 
 import websocket
+
+
+def _end_with_parent():
+    """In the child: Chromium gets SIGTERM when the test's process ends, even killed (PR_SET_PDEATHSIG)."""
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGTERM)
 
 
 class Browser:
@@ -23,7 +30,8 @@ class Browser:
             "--autoplay-policy=user-gesture-required", "--disable-background-timer-throttling",
             "about:blank",
         ]
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                        preexec_fn=_end_with_parent)
         endpoint = None
         deadline = time.time() + 30
         while time.time() < deadline:
