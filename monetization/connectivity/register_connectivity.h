@@ -9,7 +9,5 @@ class ComponentRegistry;
 namespace monetization {
 
 void RegisterConnectivityComponents(engine::ComponentRegistry& registry);
-// Points the hub's connectivity hooks (hub_hooks.h) at the poller and the panel manager.
-void InstallConnectivityHooks();
 
 }  // namespace monetization
