@@ -1,5 +1,5 @@
 // Content registration of the connectivity module (InternetPanelManager, NoInternetPanel,
-// AdBlockerDetector, PopupStatus) and its service of the hub's connectivity hooks.
+// AdBlockerDetector, PopupStatus).
 #pragma once
 
 namespace engine {

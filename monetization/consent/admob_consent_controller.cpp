@@ -1,4 +1,4 @@
-// The consent flow, the pause while its form is up, the TCF reading and the hub's consent hooks.
+// The consent flow, the pause while its form is up, and the TCF reading.
 #include "monetization/consent/admob_consent_controller.h"
 
 #include <array>

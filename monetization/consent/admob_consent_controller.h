@@ -2,8 +2,7 @@
 // game held at time scale 0 while the consent form has the screen, the IAB TCF values read from the
 // app's default shared preferences, and the three stored consent flags the package reads. The SDK
 // answers on its own threads; every answer is moved to the main thread (ThreadDispatcher) before it
-// touches the store, the hub or the caller, so the flags are written there too. Also installs the
-// hub's consent hooks.
+// touches the store, the hub or the caller, so the flags are written there too.
 #pragma once
 #include <functional>
 #include <optional>
