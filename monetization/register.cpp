@@ -8,7 +8,6 @@
 #include "monetization/networks/register_networks.h"
 #include "monetization/pacing/register_pacing.h"
 #include "monetization/rating/register_rating.h"
-#include "monetization/remote/remote_hooks.h"
 #include "monetization/splash/register_splash.h"
 #include "platform/engine/registry.h"
 
@@ -22,9 +21,7 @@ void RegisterMonetizationComponents(engine::ComponentRegistry& registry) {
   RegisterSplashComponents(registry);
   RegisterRatingComponents(registry);
   RegisterDebugComponents(registry);
-  RegisterConsentComponents(registry);  // also points the hub's consent hooks at the controller
-  // The hub reaches remote configuration and the Firebase start-up through its hooks.
-  InstallRemoteHooks();
+  RegisterConsentComponents(registry);
 }
 
 }  // namespace monetization

@@ -20,8 +20,7 @@ class CheckInternetOverTime {
   void SetCallback(std::function<void(bool)> onStatusChanged);
 };
 
-// The poller the hub runs in its late update (set up through its hooks by
-// InstallConnectivityHooks).
+// The poller the hub runs in its late update.
 CheckInternetOverTime& HubInternetChecker();
 // A fresh poller (a new process, for tests).
 void ResetHubInternetChecker();

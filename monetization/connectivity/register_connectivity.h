@@ -1,5 +1,5 @@
 // Content registration of the connectivity module (InternetPanelManager, NoInternetPanel,
-// AdBlockerDetector, PopupStatus) and its service of the hub's connectivity hooks.
+// AdBlockerDetector, PopupStatus).
 #pragma once
 
 namespace engine {
@@ -9,7 +9,5 @@ class ComponentRegistry;
 namespace monetization {
 
 void RegisterConnectivityComponents(engine::ComponentRegistry& registry);
-// Points the hub's connectivity hooks (hub_hooks.h) at the poller and the panel manager.
-void InstallConnectivityHooks();
 
 }  // namespace monetization

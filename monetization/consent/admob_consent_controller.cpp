@@ -1,4 +1,4 @@
-// The consent flow, the pause while its form is up, the TCF reading and the hub's consent hooks.
+// The consent flow, the pause while its form is up, and the TCF reading.
 #include "monetization/consent/admob_consent_controller.h"
 
 #include <array>
@@ -9,7 +9,6 @@
 #include "monetization/core/debug_ads.h"
 #include "monetization/core/thread_dispatcher.h"
 #include "monetization/hub/ads_manager.h"
-#include "monetization/hub/hub_hooks.h"
 #include "platform/android.h"  // the TCF values in the default shared preferences
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -165,24 +164,12 @@ AdmobConsentController* FindConsentController() {
   return eng ? eng->FindObjectOfType<AdmobConsentController>() : nullptr;
 }
 
-void InstallConsentHooks() {
-  HubHooks& hooks = GetHubHooks();
-  hooks.gather_consent = [](bool debug_geography, bool tag_under_age, std::function<void(std::string)> on_complete) {
-    // No controller: no report comes, and the hub's fallback starts the networks.
-    if (AdmobConsentController* c = FindConsentController())
-      c->GatherConsent(debug_geography, tag_under_age, std::move(on_complete));
-  };
-  hooks.has_user_consent = [] { return AdmobConsentController::UserConsentStored(); };
-  hooks.is_eur_area = [] { return AdmobConsentController::isEurArea.load(); };
-}
-
 void RegisterConsentComponents(engine::ComponentRegistry& registry) {
   registry.Component<AdmobConsentController>("AdmobConsentController")
       .Field("TestDeviceID", &AdmobConsentController::TestDeviceID);
   registry.Component<ConsentSettings>("ConsentSettings")
       .Field("SettingsBtn", &ConsentSettings::SettingsBtn)
       .Method("OpenSettings", &ConsentSettings::OpenSettings);
-  InstallConsentHooks();
 }
 
 }  // namespace monetization

@@ -2,8 +2,7 @@
 // game held at time scale 0 while the consent form has the screen, the IAB TCF values read from the
 // app's default shared preferences, and the three stored consent flags the package reads. The SDK
 // answers on its own threads; every answer is moved to the main thread (ThreadDispatcher) before it
-// touches the store, the hub or the caller, so the flags are written there too. Also installs the
-// hub's consent hooks.
+// touches the store, the hub or the caller, so the flags are written there too.
 #pragma once
 #include <functional>
 #include <optional>
@@ -40,6 +39,7 @@ class AdmobConsentController final : public engine::Component {
   static inline StoredConsentFlag isPersonalized{"UMP_isPersonalized", 1};
   static inline StoredConsentFlag isEurArea{"UMP_isEurArea", 0};
   // The consent flow has completed at least once on this device, whatever its outcome.
+  static constexpr const char* kConsentDoneKey = "UMP_initializeAds";  // its stored key
   bool hasUserConsent() const { return UserConsentStored(); }
   static bool UserConsentStored() { return initialize_ads_.load(); }
   // The consent SDK reports its privacy-options requirement status as "required".
@@ -63,16 +63,13 @@ class AdmobConsentController final : public engine::Component {
   // Hands the status text to m_OnComplete once and ends the flow.
   void Complete(const std::string& status);
 
-  static inline StoredConsentFlag initialize_ads_{"UMP_initializeAds", 0};
+  static inline StoredConsentFlag initialize_ads_{kConsentDoneKey, 0};
 };
 
 // The hub's consent controller: the hub's AdmobConsent object's, else any in the running scene.
 AdmobConsentController* FindConsentController();
 
-// Sets the hub's consent hooks (gather_consent, has_user_consent, is_eur_area) to this part.
-void InstallConsentHooks();
-
-// AdmobConsentController and ConsentSettings for content, and the hub's hooks.
+// AdmobConsentController and ConsentSettings for content.
 void RegisterConsentComponents(engine::ComponentRegistry& registry);
 
 }  // namespace monetization

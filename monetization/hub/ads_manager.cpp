@@ -8,13 +8,16 @@
 
 #include "monetization/analytics/analytics_manager.h"
 #include "monetization/analytics/firebase_analytics_x.h"
+#include "monetization/connectivity/check_internet_over_time.h"
+#include "monetization/connectivity/internet_panel_manager.h"
 #include "monetization/connectivity/mobile_toast.h"
 #include "monetization/consent/admob_consent_controller.h"
 #include "monetization/core/ad_constants.h"
 #include "monetization/core/debug_ads.h"
 #include "monetization/core/package_settings.h"
-#include "monetization/hub/hub_hooks.h"
 #include "monetization/networks/full_screen_ads.h"
+#include "monetization/remote/firebase_initializer.h"
+#include "monetization/remote/firebase_remote.h"
 #include "platform/adjust.h"
 #include "platform/android.h"
 #include "platform/outward_address.h"
@@ -38,8 +41,7 @@ bool OnMainThread() {
   return main == std::thread::id{} || main == std::this_thread::get_id();
 }
 
-// The "AdsSettings" default the hub registered: what the remote lookup answers before a fetch,
-// and all it answers while the remote configuration module is not there.
+// The "AdsSettings" default the hub registered (empty before the hub's Start).
 std::string& RegisteredDefaultText() {
   static std::string text;
   return text;
@@ -52,9 +54,7 @@ AdsManager* AdsManager::Instance() { return instance_.Get(); }
 
 const AdsRemoteSettings& AdsManager::RemoteSettings() {
   if (m_Remote) return *m_Remote;
-  const HubHooks& hooks = GetHubHooks();
-  const std::string text = hooks.get_value_string ? hooks.get_value_string(AdsRemoteSettings::RemoteKey)
-                                                  : RegisteredDefaultText();
+  const std::string text = FirebaseRemote::GetValueString(AdsRemoteSettings::RemoteKey).Value();
   // Before the hub's Start has registered its defaults, the answer is the built-in record: it is
   // given, but not kept, so the first read after Start sees the hub's own defaults.
   if (RegisteredDefaultText().empty()) {
@@ -89,8 +89,7 @@ void AdsManager::Start() {
   if (!IsInstance()) return;
   GetEngine().GetDevice().sleep_timeout = -1;
   RegisteredDefaultText() = ToJson(DefaultAdsSettings);
-  if (const HubHooks& hooks = GetHubHooks(); hooks.add_or_update_value)
-    hooks.add_or_update_value(AdsRemoteSettings::RemoteKey, RegisteredDefaultText());
+  FirebaseRemote::AddOrUpdateValue(AdsRemoteSettings::RemoteKey, RegisteredDefaultText());
   SetAppOpenAutoShow(ShowAppopenOnLoad);
 }
 
@@ -108,17 +107,14 @@ void AdsManager::Initialize() {
   engine::LogInfo("monetization", std::string("Initializing OrvaneMonetization v") + Version);
   Initialized = true;
 
-  const HubHooks& hooks = GetHubHooks();
-  if (hooks.internet_panel_initialize) hooks.internet_panel_initialize();
+  if (InternetPanelManager* panels = InternetPanelManager::OfHub()) panels->Initialize();
 
   engine::Ref<AdsManager> self(this);
   auto gather = [self] {
     if (AdsManager* hub = self.Get()) hub->GatherConsent();
   };
-  if (hooks.firebase_initialize)
-    hooks.firebase_initialize(gather);
-  else
-    gather();
+  // Whatever the check finds, it calls back on the main thread.
+  FirebaseInitializer::Initialize(gather);
 
   // The consent controller holds the time scale at 0 while its form is up, so this scaled wait does
   // not run out during the form.
@@ -126,9 +122,9 @@ void AdsManager::Initialize() {
 }
 
 void AdsManager::GatherConsent() {
-  const HubHooks& hooks = GetHubHooks();
-  if (hooks.gather_consent)
-    hooks.gather_consent(false, false, [](std::string message) { OnConsentReceived(std::move(message)); });
+  // No controller: no report comes, and the 30 s fallback starts the networks.
+  if (AdmobConsentController* consent = FindConsentController())
+    consent->GatherConsent(false, false, [](std::string message) { OnConsentReceived(std::move(message)); });
 }
 
 void AdsManager::OnConsentReceived(std::string message) {
@@ -207,7 +203,7 @@ void AdsManager::LateUpdate() {
   if (!IsInstance()) return;
   invoker.ExecuteDelayedActions();
   Dispatcher.ExecuteEvents();
-  if (const HubHooks& hooks = GetHubHooks(); hooks.check_internet) hooks.check_internet();
+  HubInternetChecker().CheckInternet();
 }
 
 // ---- Banners ----
@@ -392,8 +388,7 @@ void AdsManager::ExtendAppOpenTime() { AppOpenTimer = static_cast<float>(ScaledN
 
 void AdsManager::SetAppOpenAutoShow(bool value) {
   if (AdConstants::IsEditor()) return;
-  const HubHooks& hooks = GetHubHooks();
-  if (!hooks.has_user_consent || !hooks.has_user_consent()) return;
+  if (!AdmobConsentController::UserConsentStored()) return;
   if (!value) {
     if (Admob) Admob->ShowAppOpenOnLoad = false;
     if (Applovin) Applovin->ShowAppOpenOnLoad = false;
@@ -448,17 +443,15 @@ void AdsManager::VisitPrivacyPolicy() {
 }
 
 void AdsManager::ShowInternetPanel(bool value) {
-  if (const HubHooks& hooks = GetHubHooks(); hooks.internet_panel_hide) hooks.internet_panel_hide(!value);
+  if (InternetPanelManager* panels = InternetPanelManager::OfHub()) panels->Hide(!value);
 }
 
 void AdsManager::SetInternetCallback(std::function<void(bool)> onStatusChange) {
-  if (const HubHooks& hooks = GetHubHooks(); hooks.set_internet_callback)
-    hooks.set_internet_callback(std::move(onStatusChange));
+  HubInternetChecker().SetCallback(std::move(onStatusChange));
 }
 
 void AdsManager::SetAdjustCosent() {
-  const HubHooks& hooks = GetHubHooks();
-  const bool eea = hooks.is_eur_area && hooks.is_eur_area();
+  const bool eea = AdmobConsentController::isEurArea.load();
   const char* personalized = AdmobConsentController::isPersonalized.load() ? "1" : "0";
   adjust::ThirdPartySharing sharing;  // no enabled flag: sharing stays as it is
   sharing.granular_options = {{"google_dma", "eea", eea ? "1" : "0"},

@@ -1,9 +1,10 @@
 // AdsManager: the monetization hub through which the game shows every ad. It starts the package once
 // (Firebase, consent with a 30 s fallback, MAX, then AdMob), picks the network per request, applies
 // the pacing timers, drains the main-thread queue and delayed actions in late update, and survives
-// scene loads. Reaches the adapters through AdNetworkBase and the parts that depend on it (consent,
-// connectivity, remote configuration) through hub_hooks.h; with
-// no adapter present nothing is shown. Main thread, except where a member says otherwise.
+// scene loads. Reaches the adapters through AdNetworkBase; calls remote configuration and the Firebase
+// start-up, the consent controller (its AdmobConsent object's) and the connectivity watcher with the
+// panel manager (its InternetPanel object's) directly, each skipped while absent. With no adapter
+// present nothing is shown. Main thread, except where a member says otherwise.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -38,7 +39,7 @@ class AdsManager final : public engine::Component {
   bool TestAds = false;           // networks use test units; the device is a MAX test device
   bool Initialized = false;       // set by the first Initialize
   // References. The consent controller and the no-internet panel manager are plain objects: the hub
-  // reaches their components through hub_hooks.h.
+  // calls the component on each (FindConsentController, InternetPanelManager::OfHub).
   engine::Ref<AdNetworkBase> Admob;
   engine::Ref<AdNetworkBase> Applovin;
   engine::Ref<engine::GameObject> InternetPanel;

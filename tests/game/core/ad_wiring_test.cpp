@@ -11,7 +11,7 @@ namespace {
 
 class AdWiring : public RunnerSceneTest {
  protected:
-  AdWiring() { monetization::ResetHubHooks(); }
+  AdWiring() { monetization::test::FreshRemoteAndConnectivity(); }
   ~AdWiring() override { monetization::MethodInvoker::Clear(); }
 
   // A hub with a network that has an interstitial ready (no banner yet), and the ad countdown,

@@ -4,10 +4,8 @@
 #include "monetization/core/method_invoker.h"
 #include "monetization/core/thread_dispatcher.h"
 #include "monetization/hub/ads_manager.h"
-#include "monetization/hub/hub_hooks.h"
 #include "monetization/remote/firebase_initializer.h"
 #include "monetization/remote/firebase_remote.h"
-#include "monetization/remote/remote_hooks.h"
 #include "platform/sim/firebase_remote_sim.h"
 #include "tests/game/core/core_scene.h"
 
@@ -18,7 +16,6 @@ class RemoteDifficulty : public CoreSceneTest {
  protected:
   RemoteDifficulty() {
     Fresh();
-    monetization::InstallRemoteHooks();
     sim::SetRemoteTiming(sim::RemoteTiming{0, 0, 0, 0, 0});
     monetization::AdsRemoteSettings fetched;
     fetched.LvlDif = "31204";
@@ -36,7 +33,6 @@ class RemoteDifficulty : public CoreSceneTest {
     monetization::ThreadDispatcher().ExecuteEvents();
     monetization::FirebaseRemote::Clear();
     monetization::FirebaseInitializer::hasInitialized = false;
-    monetization::ResetHubHooks();
   }
 
   std::string StoredDifficulty() { return Prefs().GetString("LvlDif"); }

@@ -48,7 +48,7 @@ class ResultsSceneTest : public core_test::CoreSceneTest {
   static constexpr const char* kFail = "UI/Fail";
 
   ResultsSceneTest() {
-    monetization::ResetHubHooks();
+    monetization::test::FreshRemoteAndConnectivity();
     monetization::MethodInvoker::Clear();
     monetization::ThreadDispatcher().ExecuteEvents();
     json& ui = scene["objects"][2];

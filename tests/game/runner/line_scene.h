@@ -18,13 +18,13 @@
 #include "game/runner/donut_reference.h"
 #include "monetization/core/method_invoker.h"
 #include "monetization/core/thread_dispatcher.h"
-#include "monetization/hub/hub_hooks.h"
 #include "monetization/register.h"
 #include "platform/camera_rig.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/physics.h"
 #include "platform/sim/android_sim.h"
 #include "tests/game/runner/runner_scene.h"
+#include "tests/monetization/hub/hub_test_support.h"
 #include "support/game_registry.h"
 
 namespace game::runner_test {
@@ -105,8 +105,8 @@ inline bool Shows(const DonutProperties& d, DonutItems DonutProperties::DonutTyp
 class LineSceneTest : public RunnerSceneTest {
  protected:
   LineSceneTest() {
-    LineRegistry();  // filling it installs the package's hooks: fill first, then start from a known set
-    monetization::ResetHubHooks();
+    LineRegistry();
+    monetization::test::FreshRemoteAndConnectivity();
     monetization::MethodInvoker::Clear();
     monetization::ThreadDispatcher().ExecuteEvents();
     engine::AudioLog::Global().Clear();

@@ -1,8 +1,8 @@
 // A scratch content folder loaded by the real content loader into a real engine (every game and
 // package type registered), for the menu and UI-helper tests: the test writes its scene documents
 // (build indices in order), loads the first and steps frames. Optionally a hub with a stand-in ad
-// network that records what it is asked for. Process-wide state these parts touch (the hub's hooks, toasts,
-// opened addresses, vibrator record, analytics log, engine log lines) is reset around each test.
+// network that records what it is asked for. Process-wide state these parts touch (remote configuration and the
+// connectivity poller, toasts, opened addresses, vibrator record, analytics log, engine log lines) is reset around each test.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ inline json EventSystemObject() {
 class UiSceneTest : public ::testing::Test {
  protected:
   UiSceneTest() {
-    testing_support::GameRegistry();  // filling it installs the package's hooks: fill first, then reset
+    testing_support::GameRegistry();
     ResetShared();
     previous_log_ = engine::SetLogHook([this](engine::LogLevel level, std::string_view channel, std::string_view message) {
       lines_.push_back({level, std::string(channel), std::string(message)});
@@ -83,7 +83,7 @@ class UiSceneTest : public ::testing::Test {
   }
 
   static void ResetShared() {
-    monetization::ResetHubHooks();
+    monetization::test::FreshRemoteAndConnectivity();
     monetization::MethodInvoker::Clear();
     monetization::ThreadDispatcher().ExecuteEvents();
     sim::EventLog::Instance().ClearMemory();

@@ -69,7 +69,7 @@ class UpgradePanel : public ::testing::Test {
  protected:
   UpgradePanel() {
     testing_support::GameRegistry();
-    monetization::ResetHubHooks();
+    monetization::test::FreshRemoteAndConnectivity();
     monetization::MethodInvoker::Clear();
     monetization::ThreadDispatcher().ExecuteEvents();
     sim::EventLog::Instance().ClearMemory();

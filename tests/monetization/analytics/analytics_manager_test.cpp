@@ -5,7 +5,6 @@
 
 #include "monetization/core/package_settings.h"
 #include "monetization/hub/ads_manager.h"
-#include "monetization/hub/hub_hooks.h"
 #include "monetization/register.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/registry.h"
@@ -107,7 +106,6 @@ TEST_F(AnalyticsManagerTest, TheShippedHubTemplateSetsTheServiceKeys) {
   const auto adjust = sim::EventLog::Instance().Find("Adjust", "event");
   ASSERT_EQ(adjust.size(), 1u);
   EXPECT_EQ(adjust[0].Text("token"), "k3v9xq");
-  ResetHubHooks();
 }
 
 TEST_F(AnalyticsManagerTest, AKeyMissingFromContentIsLogged) {

@@ -40,9 +40,7 @@ class StartupTest : public HubTest {
     sim::ResetStoreReviewSim();
     sim::ClearWifiPicker();
     ResetHubInternetChecker();
-    StartupRegistry();  // registering installs every hook of the package: keep only the ones under test
-    ResetHubHooks();
-    InstallConnectivityHooks();
+    StartupRegistry();
     const std::filesystem::path shipped = std::filesystem::path(DONUT_SOURCE_DIR) / "content/templates/monetization";
     std::filesystem::create_directories(dir_.Path() / "templates/monetization");
     for (const auto& f : std::filesystem::directory_iterator(shipped))

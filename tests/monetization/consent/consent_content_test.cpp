@@ -25,11 +25,6 @@ class ConsentContentTest : public ConsentTest {
     ASSERT_TRUE(loader_->Open(&error)) << error;
     eng_.SetContentSource(&*loader_);
   }
-  void TearDown() override {
-    ResetHubHooks();
-    ConsentTest::TearDown();
-  }
-
   engine::ComponentRegistry registry_;
   std::optional<engine::ContentLoader> loader_;
   engine::Engine eng_;

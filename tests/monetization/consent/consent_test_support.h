@@ -1,7 +1,7 @@
 // Shared pieces of the consent tests: one launch of the app on a device (a real engine on a given
 // store, the hub with two recording networks, the consent controller as the hub's AdmobConsent
-// object, the package's consent hooks), stepped as a front end does (frame, the stand-ins' delivery,
-// the consent pump), and a fixture that gives every test a clean process and captures log lines.
+// object), stepped as a front end does (frame, the stand-ins' delivery, the Firebase stand-in's
+// clock, the consent pump), and a fixture that gives every test a clean process and captures log lines.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include "monetization/core/method_invoker.h"
 #include "monetization/core/thread_dispatcher.h"
 #include "monetization/hub/ads_manager.h"
-#include "monetization/hub/hub_hooks.h"
 #include "platform/android.h"
 #include "platform/engine/device.h"
 #include "platform/engine/engine.h"
@@ -26,6 +25,7 @@
 #include "platform/sim/ad_sim_control.h"
 #include "platform/sim/android_sim.h"
 #include "platform/sim/event_log.h"
+#include "platform/sim/firebase_remote_sim.h"
 #include "platform/sim/ump_sim.h"
 #include "tests/monetization/hub/hub_test_support.h"  // FakeNetwork
 
@@ -43,9 +43,7 @@ class ConsentLaunch {
     sim::ResetAdSimulation();
     sim::ResetConsentSimulation();
     MethodInvoker::Clear();
-    ThreadDispatcher().ExecuteEvents();
-    ResetHubHooks();
-    InstallConsentHooks();
+    FreshRemoteAndConnectivity();
     eng_.SetPrefs(&store);
     eng_.GetDevice().in_eea = device.in_eea;
     eng_.GetDevice().reachability =
@@ -66,13 +64,15 @@ class ConsentLaunch {
     sim::ResetAdSimulation();
     sim::ResetConsentSimulation();
     MethodInvoker::Clear();
-    ResetHubHooks();
+    FreshRemoteAndConnectivity();
   }
 
-  // One frame, then the stand-ins' delivery and the consent pump, as a front end does.
+  // One frame, then the stand-ins' delivery, the Firebase stand-in's clock and the consent pump, as a
+  // front end does.
   void Step(float dt = 0.1f) {
     eng_.Frame(dt);
     sim::PumpAdNetworks(eng_);
+    sim::TickFirebase(eng_.GetTime().unscaled_time);
     sim::PumpConsent(eng_);
   }
   // Steps for this many unscaled seconds.

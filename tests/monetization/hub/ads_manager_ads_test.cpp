@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "monetization/analytics/analytics_manager.h"
+#include "monetization/connectivity/internet_panel_manager.h"
 #include "monetization/consent/admob_consent_controller.h"
 #include "monetization/networks/full_screen_ads.h"
 #include "platform/sim/maker_android_sim.h"
@@ -502,7 +503,7 @@ TEST_F(HubAdsTest, AttributionConsentCarriesTheConsentState) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "eea " << c.eea << " personalized " << c.personalized);
     sim::EventLog::Instance().ClearMemory();
-    GetHubHooks().is_eur_area = [&] { return c.eea; };
+    AdmobConsentController::isEurArea = c.eea;
     AdmobConsentController::isPersonalized = c.personalized;
     hub_->SetAdjustCosent();
     const auto lines = sim::EventLog::Instance().Find("Adjust", "third_party_sharing");
@@ -514,6 +515,7 @@ TEST_F(HubAdsTest, AttributionConsentCarriesTheConsentState) {
     EXPECT_EQ(lines[0].line["granular_options"], expected);
   }
   AdmobConsentController::isPersonalized = false;
+  AdmobConsentController::isEurArea = false;
 }
 
 TEST_F(HubAdsTest, AdvertisingIdIsNoneWhenTheDeviceHasNone) {
@@ -524,24 +526,30 @@ TEST_F(HubAdsTest, AdvertisingIdIsNoneWhenTheDeviceHasNone) {
   sim::SetAdvertisingId("");
 }
 
-TEST_F(HubAdsTest, ConnectivityCallsReachTheirHooks) {
-  std::vector<bool> hides;
-  GetHubHooks().internet_panel_hide = [&](bool hide) { hides.push_back(hide); };
-  std::function<void(bool)> installed;
-  GetHubHooks().set_internet_callback = [&](std::function<void(bool)> f) { installed = std::move(f); };
-  int polls = 0;
-  GetHubHooks().check_internet = [&] { ++polls; };
+TEST_F(HubAdsTest, ConnectivityCallsReachThePanelManagerAndThePoller) {
+  // The panel manager on the hub's InternetPanel object, asked on demand only.
+  engine::GameObject& panel_object = eng_.CreateObject("InternetPanel", &hub_->Owner().Xform());
+  InternetPanelManager& panels = panel_object.AddComponent<InternetPanelManager>();
+  panels.Visibility = PopupStatus::OnDemand;
+  panels.resourcePath = "templates/no_such_popup";  // this test loads no content
+  hub_->InternetPanel = &panel_object;
 
-  hub_->ShowInternetPanel(true);
+  // A pop-up is up: the hub's "no panel" removes it; asking for one makes the manager look for its
+  // template.
+  panels.Panel = &eng_.CreateObject("Popup");
   hub_->ShowInternetPanel(false);
-  EXPECT_EQ(hides, (std::vector<bool>{false, true}));
-  bool last = true;
-  hub_->SetInternetCallback([&](bool connected) { last = connected; });
-  ASSERT_TRUE(installed);
-  installed(false);
-  EXPECT_FALSE(last);
-  Frames(3);
-  EXPECT_EQ(polls, 3);  // once per late update
+  EXPECT_EQ(panels.Panel.Get(), nullptr);
+  hub_->ShowInternetPanel(true);
+  int looked_up = 0;
+  for (const auto& l : Lines("monetization")) looked_up += l.message == "no internet pop-up template at templates/no_such_popup";
+  EXPECT_EQ(looked_up, 1);
+
+  // The hub runs the poller each late update; a change of reachability reaches the action it set.
+  std::vector<bool> seen;
+  hub_->SetInternetCallback([&](bool connected) { seen.push_back(connected); });
+  eng_.GetDevice().reachability = engine::Reachability::NotReachable;
+  Frames(40);  // 4 s: the first poll comes after 3 s, the next after 5 s
+  EXPECT_EQ(seen, (std::vector<bool>{false}));
 }
 
 }  // namespace

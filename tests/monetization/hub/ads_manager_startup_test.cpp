@@ -1,7 +1,6 @@
 // The hub's creation, its single instance across scene loads, the start-up order (consent or its
 // 30 s fallback, MAX or its skip on small devices, then AdMob) and the remote-settings cache.
 #include <filesystem>
-#include <map>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -9,11 +8,16 @@
 #include "monetization/core/ad_constants.h"
 #include "monetization/core/package_settings.h"
 #include "monetization/hub/ads_manager.h"
+#include "monetization/connectivity/check_internet_over_time.h"
+#include "monetization/connectivity/internet_panel_manager.h"
+#include "monetization/consent/admob_consent_controller.h"
 #include "monetization/remote/firebase_initializer.h"
+#include "monetization/remote/firebase_remote.h"
 #include "monetization/register.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/registry.h"
 #include "platform/register.h"
+#include "platform/sim/ump_sim.h"
 #include "support/temp_dir.h"
 #include "tests/monetization/hub/hub_test_support.h"
 
@@ -35,6 +39,13 @@ class HubStartupTest : public HubTest {
     int n = 0;
     for (const auto& l : Lines("monetization")) n += l.message == kInitLine;
     return n;
+  }
+  // The "AdsSettings" default registered with the remote configuration (Firebase is not up in these
+  // tests, so the lookup gives the default); "" before one is registered.
+  static std::string RegisteredAdsSettings() {
+    const auto& defaults = FirebaseRemote::Defaults();
+    const auto it = defaults.find(AdsRemoteSettings::RemoteKey);
+    return it == defaults.end() ? "" : std::get<std::string>(it->second);
   }
   // The MAX stand-in behaves as the contract says: once its SDK is up it schedules AdMob 0.5 s later.
   void MaxStartsAdmobLater() {
@@ -96,13 +107,12 @@ TEST_F(HubSceneTest, OneHubSurvivesEveryLoadAndASecondOneDestroysItself) {
 }
 
 TEST_F(HubSceneTest, TheDuplicateDoesNothingBeforeItIsGone) {
-  int registrations = 0;
-  GetHubHooks().add_or_update_value = [&](const std::string&, const std::string&) { ++registrations; };
   std::string error;
   ASSERT_TRUE(eng_.LoadSceneNow(0, &error)) << error;
   AdsManager* first = AdsManager::Instance();
   Frames(1);
-  ASSERT_EQ(registrations, 1);
+  const std::string registered = RegisteredAdsSettings();
+  ASSERT_EQ(ParseAdsRemoteSettings(registered), first->DefaultAdsSettings);
   first->Initialize();
   ASSERT_EQ(InitLines(), 1);
 
@@ -110,13 +120,14 @@ TEST_F(HubSceneTest, TheDuplicateDoesNothingBeforeItIsGone) {
   // start the package nor drive the queue twice.
   engine::GameObject& dup_object = eng_.CreateObject("Duplicate");
   AdsManager& dup = dup_object.AddComponent<AdsManager>();
+  dup.DefaultAdsSettings.NextInterstitialDelay = first->DefaultAdsSettings.NextInterstitialDelay + 11;
   dup.Initialize();
   EXPECT_FALSE(dup.Initialized);
   int runs = 0;
   ThreadDispatcher::Enqueue([&] { ++runs; });
   Frames(1);
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(registrations, 1);  // the duplicate's first step did not run
+  EXPECT_EQ(RegisteredAdsSettings(), registered);  // the duplicate's first step did not run
   EXPECT_EQ(InitLines(), 1);
   EXPECT_EQ(AdsManager::Instance(), first);
   EXPECT_EQ(HubCount(), 1);
@@ -124,29 +135,20 @@ TEST_F(HubSceneTest, TheDuplicateDoesNothingBeforeItIsGone) {
 
 TEST_F(HubStartupTest, FirstStepKeepsTheScreenOnAndRegistersTheDefaultSettings) {
   eng_.GetDevice().sleep_timeout = -2;
-  std::pair<std::string, std::string> registered;
-  GetHubHooks().add_or_update_value = [&](const std::string& key, const std::string& value) {
-    registered = {key, value};
-  };
   AdsManager& hub = MakeHub(false);
   hub.DefaultAdsSettings.NextInterstitialDelay = 25;
   hub.DefaultAdsSettings.LvlDif = "0123";
+  ASSERT_EQ(RegisteredAdsSettings(), "");
   Frames(1);
 
   EXPECT_EQ(eng_.GetDevice().sleep_timeout, -1);
-  EXPECT_EQ(registered.first, "AdsSettings");
-  EXPECT_EQ(ParseAdsRemoteSettings(registered.second), hub.DefaultAdsSettings);
+  EXPECT_EQ(ParseAdsRemoteSettings(RegisteredAdsSettings()), hub.DefaultAdsSettings);
 }
 
 // The connectivity watcher reads the settings at the first frame, which may come before the hub's
 // Start has registered its defaults: that early read must not stick, or an offline phone (no fetch
 // ever activates) would run on the built-in record instead of the hub's defaults.
 TEST_F(HubStartupTest, AReadBeforeTheDefaultsAreRegisteredIsNotKept) {
-  std::map<std::string, std::string> registered;
-  GetHubHooks().add_or_update_value = [&](const std::string& key, const std::string& value) { registered[key] = value; };
-  GetHubHooks().get_value_string = [&](const std::string& key) {
-    return registered.count(key) ? registered[key] : ToJson(AdsRemoteSettings{});
-  };
   AdsManager& hub = MakeHub(false);
   hub.DefaultAdsSettings.NextInterstitialDelay = 25;
   hub.DefaultAdsSettings.ShowInternetPopup = false;
@@ -156,40 +158,72 @@ TEST_F(HubStartupTest, AReadBeforeTheDefaultsAreRegisteredIsNotKept) {
   EXPECT_FALSE(AdsManager::RemoteSettings().ShowInternetPopup);
 }
 
-TEST_F(HubStartupTest, SecondInitializeDoesNothing) {
-  AdsManager& hub = MakeHub();
-  int gathers = 0;
-  GetHubHooks().gather_consent = [&](bool, bool, std::function<void(std::string)>) { ++gathers; };
-  int panel_inits = 0;
-  GetHubHooks().internet_panel_initialize = [&] { ++panel_inits; };
-  Frames(1);
+// The hub with the consent controller and the no-internet panel manager on its objects, as its
+// template has them; the consent stand-in starts fresh and waits for the user.
+class HubConsentTest : public HubStartupTest {
+ protected:
+  void SetUp() override {
+    HubStartupTest::SetUp();
+    sim::ResetConsentSimulation();
+    AdsManager& hub = MakeHub();
+    engine::GameObject& consent = eng_.CreateObject("AdmobConsent", &hub.Owner().Xform());
+    consent.AddComponent<AdmobConsentController>();
+    hub.AdmobConsent = &consent;
+    engine::GameObject& panel = eng_.CreateObject("InternetPanel", &hub.Owner().Xform());
+    panels_ = &panel.AddComponent<InternetPanelManager>();
+    panels_->Visibility = PopupStatus::OnUpdateLoop;  // its start-up takes over the poller's action
+    hub.InternetPanel = &panel;
+  }
+  void TearDown() override {
+    sim::ResetConsentSimulation();
+    HubStartupTest::TearDown();
+  }
+  // Frames, each followed by the consent stand-in's pump (the front end's).
+  void ConsentFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+      eng_.Frame(0.1f);
+      sim::PumpConsent(eng_);
+    }
+  }
 
-  hub.Initialize();
-  hub.Initialize();
-  EXPECT_TRUE(hub.Initialized);
+  InternetPanelManager* panels_ = nullptr;
+};
+
+TEST_F(HubConsentTest, SecondInitializeDoesNothing) {
+  Frames(1);
+  hub_->Initialize();
+  ASSERT_TRUE(HubInternetChecker().statusChanged) << "the panel manager's start-up set the poller's action";
+  // A second start-up of the panel manager would take the action over again.
+  bool mine_called = false;
+  hub_->SetInternetCallback([&](bool) { mine_called = true; });
+  hub_->Initialize();
+  EXPECT_TRUE(hub_->Initialized);
   EXPECT_EQ(InitLines(), 1);
-  EXPECT_EQ(gathers, 1);
-  EXPECT_EQ(panel_inits, 1);
+  EXPECT_EQ(MakerLines("[Firebase] Initializing..."), 1);
   EXPECT_EQ(MethodInvoker::Count(), 1);  // one consent fallback
+
+  sim::FinishFirebaseCallsNow();
+  ConsentFrames(3);
+  EXPECT_EQ(sim::ConsentCount("update"), 1);  // consent gathered once
+  ASSERT_TRUE(HubInternetChecker().statusChanged);
+  HubInternetChecker().statusChanged(true);
+  EXPECT_TRUE(mine_called);
 }
 
-TEST_F(HubStartupTest, ConsentWaitsForTheFirebaseCheck) {
-  AdsManager& hub = MakeHub();
-  std::function<void()> firebase_done;
-  GetHubHooks().firebase_initialize = [&](std::function<void()> done) { firebase_done = std::move(done); };
-  int gathers = 0;
-  GetHubHooks().gather_consent = [&](bool debug_geography, bool under_age, std::function<void(std::string)>) {
-    EXPECT_FALSE(debug_geography);
-    EXPECT_FALSE(under_age);
-    ++gathers;
-  };
+TEST_F(HubConsentTest, ConsentWaitsForTheFirebaseCheck) {
   Frames(1);
-  hub.Initialize();
-  Frames(3);
-  EXPECT_EQ(gathers, 0);
-  ASSERT_TRUE(firebase_done);
-  firebase_done();
-  EXPECT_EQ(gathers, 1);
+  hub_->Initialize();
+  ConsentFrames(30);  // the stand-in's clock holds: the check has not answered
+  EXPECT_EQ(sim::ConsentCount("update"), 0);
+  EXPECT_FALSE(sim::LastConsentRequest().has_value());
+
+  sim::FinishFirebaseCallsNow();
+  ConsentFrames(1);  // the answer is handled on the main thread, then consent is asked for
+  EXPECT_EQ(sim::ConsentCount("update"), 1);
+  const std::optional<ump::RequestParameters> request = sim::LastConsentRequest();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_FALSE(request->tag_for_under_age_of_consent);
+  EXPECT_FALSE(request->debug_settings.has_value());
 }
 
 // ---- Consent and its fallback ----
@@ -215,11 +249,8 @@ TEST_F(HubStartupTest, ConsentReportAndFallbackTogetherStartEachNetworkOnce) {
     hub.Applovin = &max;
     hub.Admob = &admob;
     max.on_initialize = [&] { MethodInvoker::InvokeDelayed([&] { hub.InitializeAdmob(); }, 0.5f, true); };
-    std::function<void(std::string)> report;
-    GetHubHooks().gather_consent = [&](bool, bool, std::function<void(std::string)> done) { report = std::move(done); };
     eng.Frame(0.1f);
     hub.Initialize();
-    ASSERT_TRUE(report);
 
     auto run_until = [&](double t) {
       while (eng.GetTime().time < t) eng.Frame(0.1f);
@@ -227,13 +258,14 @@ TEST_F(HubStartupTest, ConsentReportAndFallbackTogetherStartEachNetworkOnce) {
     if (c.reports > 0) {
       run_until(c.report_after);
       std::vector<std::thread> threads;
-      for (int i = 0; i < c.reports; ++i) threads.emplace_back([&] { report("Consent Obtained Successfully"); });
+      // As the consent controller reports its outcome.
+      for (int i = 0; i < c.reports; ++i)
+        threads.emplace_back([] { AdsManager::OnConsentReceived("Consent Obtained Successfully"); });
       for (auto& t : threads) t.join();
     }
     run_until(40);
     EXPECT_EQ(max.initialize_count, 1);
     EXPECT_EQ(admob.initialize_count, 1);
-    ResetHubHooks();
   }
 }
 
@@ -262,11 +294,9 @@ TEST_F(HubStartupTest, FallbackCountsScaledTimeAndIsLoggedAsSkipped) {
 
 TEST_F(HubStartupTest, ConsentReportIsLoggedOnceAndTheFallbackStaysSilent) {
   AdsManager& hub = MakeHub();
-  std::function<void(std::string)> report;
-  GetHubHooks().gather_consent = [&](bool, bool, std::function<void(std::string)> done) { report = std::move(done); };
   Frames(1);
   hub.Initialize();
-  report("Consent CanRequestAds");
+  AdsManager::OnConsentReceived("Consent CanRequestAds");  // as the consent controller reports it
   EXPECT_EQ(max_->initialize_count, 0);  // queued for the late update
   Frames(1);
   EXPECT_EQ(max_->initialize_count, 1);
@@ -291,15 +321,13 @@ TEST_F(HubStartupTest, TheAttributionServiceStartsOnceAfterConsentWithThePackage
     AdsManager& hub = eng.CreateObject("AdsManager").AddComponent<AdsManager>();
     hub.environment = c.environment;
     hub.AdjustToken = "q4w8e2r6t1y9";  // the app token, as content sets it
-    std::function<void(std::string)> report;
-    GetHubHooks().gather_consent = [&](bool, bool, std::function<void(std::string)> done) { report = std::move(done); };
     sim::EventLog::Instance().ClearMemory();
     eng.Frame(0.1f);
     hub.Initialize();
     eng.Frame(0.1f);
     EXPECT_TRUE(sim::EventLog::Instance().Find("Adjust", "start").empty()) << "not before consent";
-    report("Consent Obtained Successfully");
-    report("Consent Obtained Successfully");  // a second report starts nothing more
+    AdsManager::OnConsentReceived("Consent Obtained Successfully");
+    AdsManager::OnConsentReceived("Consent Obtained Successfully");  // a second report starts nothing more
     eng.Frame(0.1f);
     const auto starts = sim::EventLog::Instance().Find("Adjust", "start");
     ASSERT_EQ(starts.size(), 1u);
@@ -308,7 +336,6 @@ TEST_F(HubStartupTest, TheAttributionServiceStartsOnceAfterConsentWithThePackage
     EXPECT_EQ(starts[0].line["log_level"], c.log_level);
     EXPECT_EQ(sim::EventLog::Instance().Find("Adjust", "third_party_sharing").size(), 1u) << "then the consent state";
   }
-  GetHubHooks().gather_consent = nullptr;
 }
 
 // ---- MAX on small devices ----
@@ -324,7 +351,6 @@ TEST_F(HubStartupTest, SmallDevicesSkipMaxWhenTheSettingsSaySo) {
       {1024, false, true},
       {8192, true, true},
   };
-  FirebaseInitializer::hasInitialized = true;  // so the consent update reaches Firebase
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.memory_mb) + (c.disable_on_2gb ? " MB, disabled on 2GB" : " MB"));
     MethodInvoker::Clear();
@@ -343,6 +369,7 @@ TEST_F(HubStartupTest, SmallDevicesSkipMaxWhenTheSettingsSaySo) {
 
     eng.Frame(0.1f);
     hub.Initialize();
+    sim::FinishFirebaseCallsNow();  // Firebase is up, so the consent update reaches it
     AdsManager::OnConsentReceived("Consent Obtained Successfully");
     eng.Frame(0.1f);
 
@@ -360,7 +387,6 @@ TEST_F(HubStartupTest, SmallDevicesSkipMaxWhenTheSettingsSaySo) {
       EXPECT_EQ(sim::EventLog::Instance().Find("Firebase", "consent").size(), 1u);
     }
   }
-  FirebaseInitializer::hasInitialized = false;
 }
 
 TEST_F(HubStartupTest, WithoutAMaxAdapterAdmobStartsRightAfterConsent) {
@@ -443,24 +469,23 @@ TEST_F(HubStartupTest, RemoteSettingsComeFromTheFetchElseTheRegisteredDefault) {
 }
 
 TEST_F(HubStartupTest, RemoteSettingsAreLookedUpOnceAndDroppedWithTheHub) {
-  int lookups = 0;
-  GetHubHooks().get_value_string = [&](const std::string& key) {
-    ++lookups;
-    EXPECT_EQ(key, "AdsSettings");
-    return std::string(R"({"NextInterstitialDelay": 7, "UseAdmobSDK": false})");
-  };
   AdsManager& hub = MakeHub(false);
   Frames(1);  // the hub's Start: its defaults are registered, so reads are kept from here on
+  // What the remote configuration answers for the key from now on.
+  FirebaseRemote::AddOrUpdateValue("AdsSettings", R"({"NextInterstitialDelay": 7, "UseAdmobSDK": false})");
   EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 7);
   EXPECT_FALSE(AdsManager::RemoteSettings().UseAdmobSDK);
   EXPECT_TRUE(AdsManager::RemoteSettings().UseAdmobAppopen);  // absent: the record's default
-  EXPECT_EQ(lookups, 1);
 
+  // A later answer is not looked up while the hub keeps its record...
+  FirebaseRemote::AddOrUpdateValue("AdsSettings", R"({"NextInterstitialDelay": 9})");
+  EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 7);
+
+  // ...and is once the record went with the hub.
   eng_.Destroy(hub.Owner());
   Frames(1);
   EXPECT_EQ(AdsManager::Instance(), nullptr);
-  AdsManager::RemoteSettings();
-  EXPECT_EQ(lookups, 2);
+  EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 9);
 }
 
 }  // namespace

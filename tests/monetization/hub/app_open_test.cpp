@@ -170,7 +170,7 @@ TEST_F(AppOpenTest, AutomaticShowIsArmedOnlyAfterConsentHasCompletedOnce) {
     // Arming starts from disarmed adapters, disarming from armed ones.
     admob_->ShowAppOpenOnLoad = !c.value;
     max_->ShowAppOpenOnLoad = !c.value;
-    GetHubHooks().has_user_consent = [&] { return c.consent_done; };
+    Store().SetInt(AdmobConsentController::kConsentDoneKey, c.consent_done ? 1 : 0);
     if (c.editor)
       setenv("DONUT_EDITOR", "1", 1);
     else
@@ -196,10 +196,10 @@ TEST_F(HubTest, FirstStepArmsTheAutomaticShowFromTheEditorField) {
     bool show_on_load;
     bool armed;
   } cases[] = {{true, true}, {false, false}};
-  GetHubHooks().has_user_consent = [] { return true; };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.show_on_load);
     engine::Engine eng;
+    ConsentCompletedEarlier(eng.GetPrefs());
     AdsManager& hub = eng.CreateObject("AdsManager").AddComponent<AdsManager>();
     FakeNetwork& admob = eng.CreateObject("Admob").AddComponent<FakeNetwork>();
     hub.Admob = &admob;

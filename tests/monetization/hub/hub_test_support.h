@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "monetization/analytics/analytics_manager.h"
+#include "monetization/consent/admob_consent_controller.h"
 #include "monetization/core/method_invoker.h"
 #include "monetization/core/package_settings.h"
 #include "monetization/core/thread_dispatcher.h"
 #include "monetization/hub/ad_network_base.h"
 #include "monetization/hub/ads_manager.h"
-#include "monetization/hub/hub_hooks.h"
 #include "monetization/pacing/ad_timer.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -24,6 +24,7 @@
 #include "platform/engine/prefs.h"
 #include "platform/sim/android_sim.h"
 #include "platform/sim/event_log.h"
+#include "tests/monetization/hub/fresh_process.h"
 
 namespace monetization::test {
 
@@ -113,6 +114,10 @@ struct SceneAds {
   }
 };
 
+// The device on which the consent flow completed at an earlier launch (the flag the controller
+// stores when it completes).
+inline void ConsentCompletedEarlier(engine::Prefs& store) { store.SetInt(AdmobConsentController::kConsentDoneKey, 1); }
+
 struct CapturedLine {
   engine::LogLevel level;
   std::string channel;
@@ -124,9 +129,8 @@ class HubTest : public ::testing::Test {
   void SetUp() override {
     unsetenv("DONUT_EDITOR");
     MutablePackageSettings() = PackageSettings{};
-    ResetHubHooks();
     MethodInvoker::Clear();
-    ThreadDispatcher().ExecuteEvents();  // nothing left over from another test
+    FreshRemoteAndConnectivity();  // nothing left over from another test
     sim::EventLog::Instance().ClearMemory();
     sim::ClearToasts();
     sim::ClearOpenedUrls();
@@ -138,10 +142,10 @@ class HubTest : public ::testing::Test {
     engine::SetLogOptions({.to_stderr = false});
   }
   void TearDown() override {
+    MethodInvoker::Clear();
+    FreshRemoteAndConnectivity();  // before the log hook goes: dropped calls may log
     engine::SetLogHook(previous_hook_);
     engine::SetLogOptions({});
-    MethodInvoker::Clear();
-    ResetHubHooks();
     MutablePackageSettings() = PackageSettings{};
   }
 

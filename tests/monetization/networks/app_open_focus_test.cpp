@@ -119,14 +119,14 @@ TEST_F(AppOpenStartTest, TheFirstLoadedAppOpenAdShowsAtOnceWhenArmed) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    GetHubHooks().has_user_consent = [] { return true; };
+    eng_.GetPrefs().SetInt(AdmobConsentController::kConsentDoneKey, 1);  // consent completed at an earlier launch
     AdsRemoteSettings s = PlainSettings();
     s.UseAdmobAppopen = c.admob_serves;
     MakeHub(s);
     Step();
     // Not StartNetworks: a MAX app-open ad may cover the app before AdMob's delayed start, which
     // then waits for the ad to close, as the app runs no frame under it.
-    hub_->Initialize();
+    InitializeHub();
     AdsManager::OnConsentReceived("Consent Obtained Successfully");
     ASSERT_TRUE(RunUntil([] { return !FullScreenOnScreen().empty(); }, 10));
     RunFor(1);

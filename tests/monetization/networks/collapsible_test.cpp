@@ -133,7 +133,7 @@ TEST_F(CollapsibleTest, ARegularFillForTheCollapsibleRequestEndsThePhase) {
 }
 
 TEST_F(CollapsibleTest, MaxsAutomaticAppOpenIsSpentWithoutShowingDuringThePhase) {
-  GetHubHooks().has_user_consent = [] { return true; };
+  eng_.GetPrefs().SetInt(AdmobConsentController::kConsentDoneKey, 1);  // consent completed at an earlier launch
   AdsRemoteSettings s = PlainSettings();
   s.UseAdmobCollapsible = true;
   s.UseAdmobAppopen = false;  // MAX serves app-open ads

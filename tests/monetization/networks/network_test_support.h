@@ -13,7 +13,6 @@
 #include "monetization/core/package_settings.h"
 #include "monetization/core/thread_dispatcher.h"
 #include "monetization/hub/ads_manager.h"
-#include "monetization/hub/hub_hooks.h"
 #include "monetization/networks/ad_network_admob.h"
 #include "monetization/networks/ad_network_applovin.h"
 #include "monetization/networks/full_screen_ads.h"
@@ -27,6 +26,7 @@
 #include "platform/sim/ad_sim_scheduler.h"
 #include "platform/sim/android_sim.h"
 #include "platform/sim/event_log.h"
+#include "tests/monetization/hub/fresh_process.h"
 
 namespace monetization::test {
 
@@ -58,9 +58,8 @@ class NetworkTest : public ::testing::Test {
   void SetUp() override {
     unsetenv("DONUT_EDITOR");
     MutablePackageSettings() = PackageSettings{};
-    ResetHubHooks();
     MethodInvoker::Clear();
-    ThreadDispatcher().ExecuteEvents();
+    FreshRemoteAndConnectivity();
     sim::ResetAdSimulation();
     FullScreenAds::Clear();
     AdmobConsentController::isPersonalized = false;
@@ -77,8 +76,7 @@ class NetworkTest : public ::testing::Test {
     engine::SetLogHook(previous_hook_);
     engine::SetLogOptions({});
     MethodInvoker::Clear();
-    ThreadDispatcher().ExecuteEvents();
-    ResetHubHooks();
+    FreshRemoteAndConnectivity();
     FullScreenAds::Clear();
     FirebaseInitializer::hasInitialized = false;
     AdmobConsentController::isPersonalized = false;
@@ -136,9 +134,15 @@ class NetworkTest : public ::testing::Test {
     return true;
   }
 
+  // The hub's start-up, with Firebase's dependency check answering at once: Firebase is up when the
+  // queue next drains.
+  void InitializeHub() {
+    hub_->Initialize();
+    sim::FinishFirebaseCallsNow();
+  }
   // The hub's start-up as consent reports back; returns once both SDKs are up (MAX, then AdMob).
   void StartNetworks() {
-    hub_->Initialize();
+    InitializeHub();
     AdsManager::OnConsentReceived("Consent Obtained Successfully");
     ASSERT_TRUE(RunUntil([&] { return max_->IsInitialized() && admob_->IsInitialized(); }, 10));
   }

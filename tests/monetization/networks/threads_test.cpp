@@ -132,7 +132,7 @@ TEST_F(ThreadsTest, RewardsStayExactlyOnceWithCallbacksRacingTheMainThread) {
     eng_.Frame(1.0f / 30);
     std::this_thread::sleep_for(std::chrono::microseconds(300));
   };
-  hub_->Initialize();
+  InitializeHub();
   AdsManager::OnConsentReceived("Consent Obtained Successfully");
   hub_->ShowBanner();
   hub_->ShowMREC();

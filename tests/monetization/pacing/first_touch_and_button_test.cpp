@@ -8,7 +8,7 @@ class FirstTouchTest : public PacingTest {
  protected:
   void SetUp() override {
     PacingTest::SetUp();
-    GetHubHooks().has_user_consent = [] { return true; };
+    ConsentCompletedEarlier(Store());
     admob_->ShowAppOpenOnLoad = true;
     max_->ShowAppOpenOnLoad = true;
   }

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <thread>
 
+#include "monetization/consent/admob_consent_controller.h"
 #include "platform/firebase.h"
+#include "platform/sim/ump_sim.h"
 #include "tests/monetization/remote/remote_test_support.h"
 
 namespace monetization::test {
@@ -16,10 +18,13 @@ namespace rc = firebase::remote_config;
 class RemoteFetch : public RemoteTest {
  protected:
   // A hub whose editor-set settings differ from the record's defaults, past its first frame (so its
-  // default is registered), with the consent request counted.
+  // default is registered), with the consent controller on its AdmobConsent object.
   AdsManager& StartedHub() {
-    GetHubHooks().gather_consent = [this](bool, bool, std::function<void(std::string)>) { ++consent_requests_; };
+    sim::ResetConsentSimulation();
     AdsManager& hub = MakeHub(false);
+    engine::GameObject& consent = eng_.CreateObject("AdmobConsent", &hub.Owner().Xform());
+    consent.AddComponent<AdmobConsentController>();
+    hub.AdmobConsent = &consent;
     hub.DefaultAdsSettings.NextInterstitialDelay = 25;
     hub.DefaultAdsSettings.UseAdmobSDK = false;
     hub.DefaultAdsSettings.LvlDif = "5";
@@ -31,7 +36,15 @@ class RemoteFetch : public RemoteTest {
     return static_cast<int>(sim::EventLog::Instance().Find("Firebase", kind).size());
   }
 
-  int consent_requests_ = 0;
+  // Consent requests the hub made: the consent stand-in handles the queued calls and counts them.
+  int ConsentRequests() {
+    sim::PumpConsent(eng_);
+    return sim::ConsentCount("update");
+  }
+  void TearDown() override {
+    sim::ResetConsentSimulation();
+    RemoteTest::TearDown();
+  }
 };
 
 TEST_F(RemoteFetch, TheFetchedSettingsReplaceTheHubsRecordOnceActivated) {
@@ -54,7 +67,7 @@ TEST_F(RemoteFetch, TheFetchedSettingsReplaceTheHubsRecordOnceActivated) {
   expected.LvlDif = "3142";
   EXPECT_EQ(AdsManager::RemoteSettings(), expected);
   EXPECT_TRUE(FirebaseInitializer::hasInitialized);
-  EXPECT_EQ(consent_requests_, 1);
+  EXPECT_EQ(ConsentRequests(), 1);
   EXPECT_EQ(handler_calls, 1);
   EXPECT_EQ(SettingsReports(), std::vector<std::string>{"{\"RemoteSettings\":" + text + "}"});
   EXPECT_EQ(FirebaseEvents("collection"), 1);
@@ -105,7 +118,7 @@ TEST_P(RemoteFailedFetch, LeavesTheDefaultsForTheProcess) {
   EXPECT_EQ(handler_calls, 0);
   EXPECT_TRUE(SettingsReports().empty());
   EXPECT_TRUE(FirebaseInitializer::hasInitialized);  // Firebase itself is up
-  EXPECT_EQ(consent_requests_, 1);
+  EXPECT_EQ(ConsentRequests(), 1);
   EXPECT_EQ(FirebaseRemote::GetValueString("AdsSettings").Source(), FetchSource::DefaultValue);
 
   // Not retried, even once the server would answer.
@@ -132,7 +145,7 @@ TEST_F(RemoteFetch, WithoutFirebaseTheHubIsCalledBackAndNothingIsFetched) {
   Settle();
 
   EXPECT_FALSE(FirebaseInitializer::hasInitialized);
-  EXPECT_EQ(consent_requests_, 1);
+  EXPECT_EQ(ConsentRequests(), 1);
   EXPECT_EQ(FirebaseEvents("collection"), 0);
   EXPECT_TRUE(ConsoleLines().empty());
   EXPECT_EQ(sim::RemoteServerFetchCount(), 0);
@@ -276,11 +289,11 @@ TEST_F(RemoteFetch, ServiceCompletionsReachThePackageOnlyThroughTheMainThreadQue
   EXPECT_FALSE(ThreadDispatcher::adEventsQueueEmpty());
   EXPECT_FALSE(FirebaseInitializer::hasInitialized);
   EXPECT_EQ(MakerLines("[Firebase] Successfully initialized"), 0);
-  EXPECT_EQ(consent_requests_, 0);
+  EXPECT_EQ(ConsentRequests(), 0);
   // One main-thread step runs it, and starts the next service call.
   Frames(1);
   EXPECT_TRUE(FirebaseInitializer::hasInitialized);
-  EXPECT_EQ(consent_requests_, 1);
+  EXPECT_EQ(ConsentRequests(), 1);
   EXPECT_EQ(ConsoleLines(), std::vector<std::string>{"Enabling firebase RemoteConfig"});
 
   // The fetch and the activation finish off the main thread; the record changes only in a frame.

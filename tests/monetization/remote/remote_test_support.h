@@ -1,5 +1,4 @@
-// Shared pieces of the remote-configuration tests: the hub fixture with the real remote hooks
-// installed, a fresh Firebase stand-in with no latency, a server file in a scratch folder, and a
+// Shared pieces of the remote-configuration tests: the hub fixture, a fresh Firebase stand-in with no latency, a server file in a scratch folder, and a
 // helper that lets the service and the main thread run until neither has anything left.
 #pragma once
 #include <gtest/gtest.h>
@@ -10,7 +9,6 @@
 
 #include "monetization/remote/firebase_initializer.h"
 #include "monetization/remote/firebase_remote.h"
-#include "monetization/remote/remote_hooks.h"
 #include "platform/sim/firebase_remote_sim.h"
 #include "support/temp_dir.h"
 #include "tests/monetization/hub/hub_test_support.h"
@@ -22,7 +20,6 @@ class RemoteTest : public HubTest {
   void SetUp() override {
     HubTest::SetUp();
     Fresh();
-    InstallRemoteHooks();
     sim::SetRemoteTiming(sim::RemoteTiming{0, 0, 0, 0, 0});
     sim::SetRemoteServerFile(server_dir_.Path() / "server.json");
   }
