@@ -24,7 +24,10 @@ inline void RegisterGameOnce() {
 // output device to drain, so the mixer runs as it would on a desktop.
 inline testing_support::SimResult RunDonut(const std::string& args, const std::filesystem::path& scratch_dir) {
   const auto out = scratch_dir / "donut_stdout.txt", err = scratch_dir / "donut_stderr.txt";
-  const std::string cmd = "SDL_AUDIODRIVER=dummy timeout 180 xvfb-run -a -s '-screen 0 1280x1280x24' " +
+  // The display's auth file in our scratch folder: left to itself, xvfb-run makes a folder of its
+  // own for it, and when removing that fails under load it exits 5 in place of the game's code.
+  const std::string cmd = "SDL_AUDIODRIVER=dummy timeout 180 xvfb-run -a -f " + (scratch_dir / "Xauthority").string() +
+                          " -s '-screen 0 1280x1280x24' " +
                           std::string(DONUT_DESKTOP_LAUNCHER) + DONUT_DESKTOP_PATH + " " + args + " >" + out.string() + " 2>" + err.string() +
                           " </dev/null";
   const int status = std::system(cmd.c_str());
