@@ -17,6 +17,7 @@
 #include "monetization/core/thread_dispatcher.h"
 #include "monetization/hub/ad_network_base.h"
 #include "monetization/hub/ads_manager.h"
+#include "monetization/networks/full_screen_ads.h"
 #include "monetization/pacing/ad_timer.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -131,6 +132,7 @@ class HubTest : public ::testing::Test {
     MutablePackageSettings() = PackageSettings{};
     MethodInvoker::Clear();
     FreshRemoteAndConnectivity();  // nothing left over from another test
+    FullScreenAds::Clear();        // nor an ad that a case left on screen
     sim::EventLog::Instance().ClearMemory();
     sim::ClearToasts();
     sim::ClearOpenedUrls();
@@ -144,6 +146,7 @@ class HubTest : public ::testing::Test {
   void TearDown() override {
     MethodInvoker::Clear();
     FreshRemoteAndConnectivity();  // before the log hook goes: dropped calls may log
+    FullScreenAds::Clear();
     engine::SetLogHook(previous_hook_);
     engine::SetLogOptions({});
     MutablePackageSettings() = PackageSettings{};
