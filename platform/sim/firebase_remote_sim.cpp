@@ -77,6 +77,12 @@ class Worker {
     idle_.wait_for(lock, std::chrono::seconds(5), [this] { return stop_ || (!busy_ && !DueLocked()); });
   }
 
+  // The clock: engine seconds once ticked, real seconds before.
+  double Now() {
+    std::lock_guard lock(mutex_);
+    return NowLocked();
+  }
+
   // Back to real seconds (a fresh process).
   void UseRealTime() {
     std::lock_guard lock(mutex_);
@@ -199,7 +205,9 @@ struct Data {
   ValueMap active;
   bool fetched_unactivated = false;
   rc::ConfigInfo info;
-  std::optional<Clock::time_point> last_success;
+  // The device's clock (seconds since 1970) less the worker's, as of the last tick that gave it:
+  // fetch times, the cache's age and throttling go by the device's clock, as on a phone.
+  std::optional<double> device_offset;
   int server_fetches = 0;
 };
 
@@ -220,7 +228,10 @@ Service& TheService() {
   return service;
 }
 
-int64_t UnixMs() {
+// The device's clock in milliseconds since 1970, for a completion running now; the system's clock
+// until a front end ticks with the device's. Under s.mutex.
+int64_t DeviceMs(Service& s) {
+  if (s.data.device_offset) return std::llround((s.worker.Now() + *s.data.device_offset) * 1000.0);
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
@@ -469,17 +480,20 @@ void FetchAsync(uint64_t cache_expiration_seconds, std::function<void(const Task
     std::filesystem::path file;
     sim::FetchOutcome outcome;
     bool cached = false;
+    int64_t now_ms = 0;
     {
       std::lock_guard lock(s.mutex);
       file = s.data.server_file;
       outcome = s.data.outcome;
-      if (UnixMs() < s.data.info.throttled_end_time_ms) outcome = sim::FetchOutcome::Throttle;
+      now_ms = DeviceMs(s);
+      if (now_ms < s.data.info.throttled_end_time_ms) outcome = sim::FetchOutcome::Throttle;
       if (offline) {
         outcome = sim::FetchOutcome::Fail;
         result.error = "the fetch failed: the device has no network connection";
       }
-      cached = outcome == sim::FetchOutcome::Succeed && cache_expiration_seconds > 0 && s.data.last_success &&
-               Clock::now() - *s.data.last_success < std::chrono::seconds(cache_expiration_seconds);
+      const int64_t last_success_ms = s.data.info.fetch_time_ms;
+      cached = outcome == sim::FetchOutcome::Succeed && cache_expiration_seconds > 0 && last_success_ms > 0 &&
+               now_ms - last_success_ms < static_cast<int64_t>(cache_expiration_seconds) * 1000;
     }
     std::optional<ValueMap> values;
     if (outcome == sim::FetchOutcome::Succeed && !cached) {
@@ -494,8 +508,7 @@ void FetchAsync(uint64_t cache_expiration_seconds, std::function<void(const Task
           info.last_fetch_status = LastFetchStatus::Success;
           info.last_fetch_failure_reason = FetchFailureReason::None;
           if (!cached) {
-            info.fetch_time_ms = UnixMs();
-            s.data.last_success = Clock::now();
+            info.fetch_time_ms = now_ms;
             s.data.fetched = std::move(*values);
             s.data.fetched_unactivated = true;
             ++s.data.server_fetches;
@@ -509,7 +522,7 @@ void FetchAsync(uint64_t cache_expiration_seconds, std::function<void(const Task
         case sim::FetchOutcome::Throttle:
           info.last_fetch_status = LastFetchStatus::Failure;
           info.last_fetch_failure_reason = FetchFailureReason::Throttled;
-          if (info.throttled_end_time_ms <= UnixMs()) info.throttled_end_time_ms = UnixMs() + kThrottleMs;
+          if (info.throttled_end_time_ms <= now_ms) info.throttled_end_time_ms = now_ms + kThrottleMs;
           result.error = "the fetch was throttled";
           break;
       }
@@ -610,7 +623,14 @@ void WaitForFirebaseDue() { TheService().worker.WaitDue(); }
 
 void FinishFirebaseCallsNow() { TheService().worker.FinishAll(/*completed=*/true); }
 
-void TickFirebase(double now) { TheService().worker.Tick(now); }
+void TickFirebase(double now, std::optional<double> device_seconds) {
+  Service& s = TheService();
+  if (device_seconds) {
+    std::lock_guard lock(s.mutex);
+    s.data.device_offset = *device_seconds - now;
+  }
+  s.worker.Tick(now);
+}
 
 void RunRemoteConfigOnTickThread() { TheService().worker.RunOnTickThread(); }
 

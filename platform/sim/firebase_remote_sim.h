@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,10 @@ void SetRemoteSeed(uint64_t seed);
 void SetFirebaseDependencyStatus(firebase::DependencyStatus status);
 
 // Main thread, after each frame: the stand-in's clock becomes the engine's unscaled time and every call
-// due by then has run its completion when this returns.
-void TickFirebase(double now);
+// due by then has run its completion when this returns. device_seconds: the device's clock at that
+// moment (seconds since 1970), which fetch times, the cache's age and throttling follow; without it,
+// the system's clock.
+void TickFirebase(double now, std::optional<double> device_seconds = std::nullopt);
 // For a process without threads (the web page): calls finish on the thread that ticks (or waits),
 // none is started. Before the first call.
 void RunRemoteConfigOnTickThread();

@@ -46,7 +46,10 @@ void AddStandInScriptActions(ScriptActions& actions) {
 void PumpStandIns(engine::Engine& engine) {
   NoteReachability(engine);  // the frame may have changed it; the services answer by it
   PumpAdNetworks(engine);
-  TickFirebase(engine.GetTime().unscaled_time);
+  // A device whose clock was set (--clock, a script's clock step) dates its fetches by it.
+  const double now = engine.GetTime().unscaled_time;
+  const engine::WallClock& clock = engine.GetDevice().clock;
+  TickFirebase(now, clock.IsSet() ? std::optional<double>(clock.NowSeconds(now)) : std::nullopt);
   PumpConsent(engine);  // after the ads' tick, which delivers its answers
   PumpNetworkSim(engine);
 }

@@ -137,6 +137,38 @@ TEST_F(RemoteSim, AFetchWithinTheCacheExpirationDoesNotReachTheServer) {
   EXPECT_EQ(rc::GetValue("lives").data, "4");
 }
 
+// Once a front end ticks with the device's clock, the fetch time, the cache's age and the throttle
+// window all go by that clock, as a phone's do, whatever the machine's own clock says: a seeded run
+// with a set clock then logs the same fetch time every time.
+TEST_F(RemoteSim, TheDevicesClockDatesFetchesAndAgesTheCacheAndTheThrottle) {
+  constexpr double kDevice = 1'800'000'000;  // seconds since 1970
+  const struct {
+    const char* step;
+    double engine_seconds, device_seconds;
+    sim::FetchOutcome outcome;
+    uint64_t cache_expiration;
+    int server_fetches;
+    int64_t fetch_time_ms, throttled_end_ms;
+  } steps[] = {
+      {"first fetch", 0, kDevice, sim::FetchOutcome::Succeed, 3600, 1, 1'800'000'000'000, 0},
+      {"half an hour later: cached", 10, kDevice + 1800, sim::FetchOutcome::Succeed, 3600, 1, 1'800'000'000'000, 0},
+      {"two hours later: the server", 20, kDevice + 7200, sim::FetchOutcome::Succeed, 3600, 2, 1'800'007'200'000, 0},
+      {"throttled for a minute", 30, kDevice + 7300, sim::FetchOutcome::Throttle, 0, 2, 1'800'007'200'000,
+       1'800'007'360'000},
+      {"within the minute", 40, kDevice + 7330, sim::FetchOutcome::Succeed, 0, 2, 1'800'007'200'000, 1'800'007'360'000},
+      {"past it", 50, kDevice + 7361, sim::FetchOutcome::Succeed, 0, 3, 1'800'007'361'000, 1'800'007'360'000},
+  };
+  for (const auto& c : steps) {
+    SCOPED_TRACE(c.step);
+    sim::TickFirebase(c.engine_seconds, c.device_seconds);
+    sim::SetRemoteFetchOutcome(c.outcome);
+    FetchNow(c.cache_expiration);
+    EXPECT_EQ(sim::RemoteServerFetchCount(), c.server_fetches);
+    EXPECT_EQ(rc::GetInfo().fetch_time_ms, c.fetch_time_ms);
+    EXPECT_EQ(rc::GetInfo().throttled_end_time_ms, c.throttled_end_ms);
+  }
+}
+
 TEST_F(RemoteSim, DroppedCallsFinishAsNotCompleted) {
   sim::RemoteTiming slow{};
   slow.fetch = 30;
