@@ -35,6 +35,7 @@ ICONS = {
     "chest": (0x1F4E6, False),
     "lock": (0x1F512, False),
     "star": (0x2B50, False),
+    "star_blank": (0x2B50, True),  # the rating's stars not chosen, and under the chosen ones
     "day": (0x1F4C5, False),
     "hand": (0x270B, True),
     "ring": (0x1F48D, True),
