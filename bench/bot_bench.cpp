@@ -6,7 +6,10 @@
 // who gives up after failing stops short); attempts_per_s counts every level played to its end,
 // completed or failed. levels_per_cpu_s divides the completed levels by the launches' processor time
 // (user and system, every thread) instead of the wall clock, so a machine busy with other work does
-// not count its waits for a core. Relies on the donut-sim binary next to this benchmark's build.
+// not count its waits for a core. Each benchmark first makes one launch that it does not count: the
+// first launch after a build reads the binary and the content from disk, and a series that counted
+// it (ten launches) measured 35-39 levels a second where the next series measured 53-55. Relies on
+// the donut-sim binary next to this benchmark's build.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -42,19 +45,39 @@ void BotLevels(benchmark::State& state, int levels_per_launch) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("bot-bench-" + std::to_string(getpid()));
   int64_t levels = 0, attempts = 0, launches = 0;
   double cpu_seconds = 0;
-  for (auto _ : state) {
+  // One launch, seeded by its number in the series: what its summary reports (null when it failed,
+  // with the problem) and its processor time.
+  struct Launch {
+    std::optional<Played> played;
+    const char* problem = nullptr;
+    double cpu_seconds = 0;
+  };
+  auto launch = [&](int64_t number) {
     std::filesystem::remove_all(data);
     const bench::Child child = bench::RunSim({"run", "--bot", "steady", "--skill", "1", "--levels",
-                                              std::to_string(levels_per_launch), "--seed", std::to_string(launches * levels_per_launch + 1),
+                                              std::to_string(levels_per_launch), "--seed", std::to_string(number * levels_per_launch + 1),
                                               "--clock", "2026-03-02T10:00", "--data", data.string()});
-    const std::optional<Played> played = child.status == 0 ? PlayedLevels(data) : std::nullopt;
-    if (!played) {
-      state.SkipWithError(child.status != 0 ? "donut-sim failed" : "no bot summary");
+    Launch out;
+    out.played = child.status == 0 ? PlayedLevels(data) : std::nullopt;
+    if (!out.played) out.problem = child.status != 0 ? "donut-sim failed" : "no bot summary";
+    out.cpu_seconds = child.cpu_seconds;
+    return out;
+  };
+  // The warm-up plays the series' last seed, so the counted launches are those a series always played.
+  if (const Launch warm_up = launch(state.max_iterations - 1); !warm_up.played) {
+    state.SkipWithError(warm_up.problem);
+    return;
+  }
+  for (auto _ : state) {
+    const Launch counted = launch(launches);
+    if (!counted.played) {
+      state.SkipWithError(counted.problem);
       break;
     }
-    levels += played->completed;
-    cpu_seconds += child.cpu_seconds;
-    attempts += played->attempts;
+    const Played& played = *counted.played;
+    cpu_seconds += counted.cpu_seconds;
+    levels += played.completed;
+    attempts += played.attempts;
     ++launches;
   }
   std::filesystem::remove_all(data);
@@ -65,7 +88,7 @@ void BotLevels(benchmark::State& state, int levels_per_launch) {
 }
 
 void BM_BotLevel(benchmark::State& state) { BotLevels(state, 1); }
-BENCHMARK(BM_BotLevel)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_BotLevel)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
 void BM_BotLevelsInOneLaunch(benchmark::State& state) { BotLevels(state, 5); }
 BENCHMARK(BM_BotLevelsInOneLaunch)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
