@@ -214,8 +214,11 @@ std::optional<DeviceProfile> LoadDeviceProfile(const std::filesystem::path& cont
     if (error) *error = message;
     return std::nullopt;
   };
-  const auto names = DeviceProfileNames(content_dir);
-  if (!IsContentFileName(name) || std::find(names.begin(), names.end(), name) == names.end()) {
+  // The folder is listed only for the message: a launch that names a profile there just opens it.
+  std::error_code ec;
+  if (!IsContentFileName(name) ||
+      !std::filesystem::is_regular_file(content_dir / "profiles" / (std::string(name) + ".json"), ec)) {
+    const auto names = DeviceProfileNames(content_dir);
     std::string available;
     for (const auto& n : names) available += (available.empty() ? "" : ", ") + n;
     return fail("no device profile \"" + std::string(name) + "\" in " + (content_dir / "profiles").string() +
