@@ -3,7 +3,8 @@
 // launch. The option must be set before the first allocation maps the allocator's first arena, so
 // it is set from the executable's pre-initialisers, which run before any library's constructor.
 // MIMALLOC_LARGE_OS_PAGES in the environment still decides when it is set. The environment is read
-// from the pre-initialiser's own argument: the C library sets up getenv's only after these run.
+// from the pre-initialiser's own argument: the C library sets up what getenv reads only after these
+// run.
 #include <mimalloc.h>
 
 #include <cstring>

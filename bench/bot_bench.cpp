@@ -7,9 +7,9 @@
 // completed or failed. levels_per_cpu_s divides the completed levels by the launches' processor time
 // (user and system, every thread) instead of the wall clock, so a machine busy with other work does
 // not count its waits for a core. Each benchmark first makes one launch that it does not count: the
-// first launch after a build reads the binary and the content from disk, and a series that counted
-// it (ten launches) measured 35-39 levels a second where the next series measured 53-55. Relies on
-// the donut-sim binary next to this benchmark's build.
+// first run of a series of runs, which counted its first launch among ten, measured 35-39 levels a
+// second where the next runs measured 53-55. Relies on the donut-sim binary next to this
+// benchmark's build.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
