@@ -17,6 +17,7 @@ namespace {
 // Float seconds accumulated frame by frame land a hair short of round numbers (30 * 1/60 < 0.5);
 // a microsecond of slack keeps a 0.5 s wait at 30 frames instead of 31.
 constexpr double kWaitSlack = 1e-6;
+constexpr size_t kPrefetchAhead = 8;
 
 }  // namespace
 
@@ -165,15 +166,17 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
 }
 
 bool RoutineScheduler::Due(const Entry& e) const {
-  const Routine::promise_type& p = e.handle.promise();
-  if (p.suspended_frame >= time_.frame_count && p.wait != Routine::Wait::Routine) return false;
-  switch (p.wait) {
+  if (e.suspended_frame >= time_.frame_count && e.wait != Routine::Wait::Routine) return false;
+  switch (e.wait) {
     case Routine::Wait::None:
     case Routine::Wait::NextFrame: return true;
-    case Routine::Wait::Scaled: return time_.time + kWaitSlack >= p.wake_at;
-    case Routine::Wait::Unscaled: return time_.unscaled_time + kWaitSlack >= p.wake_at;
-    case Routine::Wait::Condition: return !p.condition || p.condition();
-    case Routine::Wait::Routine: return !Running(p.waits_for);
+    case Routine::Wait::Scaled: return time_.time + kWaitSlack >= e.wake_at;
+    case Routine::Wait::Unscaled: return time_.unscaled_time + kWaitSlack >= e.wake_at;
+    case Routine::Wait::Condition: {
+      const Routine::promise_type& p = e.handle.promise();
+      return !p.condition || p.condition();
+    }
+    case Routine::Wait::Routine: return !Running(e.handle.promise().waits_for);
   }
   return false;
 }
@@ -187,6 +190,12 @@ void RoutineScheduler::Resume(Entry& e) {
   e.handle.resume();
   hook_depth_ = outer_depth;
   e.running = false;
+  // Every wait is recorded while the routine runs (its awaiters, a nested start), so its state is
+  // final once it suspends.
+  const Routine::promise_type& p = e.handle.promise();
+  e.wait = p.wait;
+  e.wake_at = p.wake_at;
+  e.suspended_frame = p.suspended_frame;
   if (e.handle.done() && !e.stopped) {
     SetStopped(e);
     WakeWaitersOf(e.id);
@@ -220,8 +229,11 @@ void RoutineScheduler::Step() {
   ++depth_;
   // Routines started during this pass are in the list but have already run up to their first wait.
   for (size_t i = 0; i < entries_.size(); ++i) {
+    // The entries are apart in memory and most are only looked at: asked for ahead of their turn.
+    if (i + kPrefetchAhead < entries_.size()) __builtin_prefetch(entries_[i + kPrefetchAhead].get());
     Entry& e = *entries_[i];
-    if (e.stopped || e.running || e.handle.done()) continue;
+    // A finished routine is stopped as it ends (Resume), so its frame need not be looked at here.
+    if (e.stopped || e.running) continue;
     if (Due(e)) Resume(e);
   }
   --depth_;

@@ -43,6 +43,11 @@ class RoutineScheduler {
     Component* owner = nullptr;
     uint64_t id = 0;
     uint64_t parent = 0;  // the routine awaiting this one as a nested routine; stopping it stops this
+    // The routine's wait as it last suspended, copied from its promise: the pass over every routine
+    // each frame decides most of them from here, without reaching into their coroutine frames.
+    double wake_at = 0;
+    int64_t suspended_frame = 0;
+    Routine::Wait wait = Routine::Wait::None;
     bool stopped = false;
     bool running = false;
   };
