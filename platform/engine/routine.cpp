@@ -182,7 +182,7 @@ void RoutineScheduler::Resume(size_t index) {
   Entry* e = &entries_[index];
   if (e->stopped || e->running || e->handle.done()) return;
   e->running = true;
-  const Routine::Handle h = e->handle;
+  Routine::Handle h = e->handle;  // not const: the web build's library resumes only a non-const one
   h.promise().wait = Routine::Wait::None;
   const int outer_depth = hook_depth_;
   hook_depth_ = e->owner ? e->owner->placing_depth_ : outer_depth;
@@ -251,7 +251,7 @@ void RoutineScheduler::Sweep() {
       ++unswept_;  // freed once it suspends
       continue;
     }
-    const Routine::Handle h = e.handle;
+    Routine::Handle h = e.handle;
     e.handle = {};
     h.destroy();  // no reference into the list is used after: a frame's destructors may reach it
     any = true;
