@@ -112,6 +112,8 @@ std::shared_ptr<const AudioClip> AudioClips::Find(std::string_view name, const s
         errors.push_back({kClipsFile, "", "", "not valid JSON"});
       else
         loaded_ = Parse(doc, kClipsFile, errors);
+      // The log's copies of the names are made now, not at each clip's first sound in play.
+      for (const auto& [clip_name, clip] : loaded_) AudioLog::Global().Keep(clip_name);
       for (const ContentError& e : errors) load_error_ += (load_error_.empty() ? "" : "\n") + e.ToString();
     }
   }
@@ -123,7 +125,9 @@ std::shared_ptr<const AudioClip> AudioClips::Find(std::string_view name, const s
 }
 
 void AudioClips::Add(std::shared_ptr<const AudioClip> clip) {
-  if (clip) added_[clip->name] = std::move(clip);
+  if (!clip) return;
+  AudioLog::Global().Keep(clip->name);
+  added_[clip->name] = std::move(clip);
 }
 
 void AudioClips::Clear() {

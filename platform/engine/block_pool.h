@@ -1,5 +1,5 @@
 // Small heap blocks kept for reuse: the memory of objects that a steady game makes and drops all
-// the time (routine frames and records, tweens, bodies added in play), so that after warm-up they
+// the time (routine frames, tweens, bodies added in play), so that after warm-up they
 // cost no allocation; a block freed by one kind of object serves the next of any kind of its size.
 // Blocks are kept per thread, by 64-byte size class up to 2 KiB; larger ones go to the heap. A size
 // class that runs out makes blocks ahead of need (as many again as are out), so that a peak up to

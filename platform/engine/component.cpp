@@ -8,10 +8,12 @@
 
 namespace engine {
 
-size_t CastTable::NextSlot() {
-  static std::atomic<size_t> next{0};
-  return next.fetch_add(1);
-}
+namespace {
+constinit std::atomic<size_t> g_next_slot{0};  // zero before any dynamic initialisation runs
+}  // namespace
+
+size_t CastTable::NextSlot() { return g_next_slot.fetch_add(1); }
+size_t CastTable::SlotCount() { return g_next_slot.load(); }
 
 Component::~Component() = default;
 

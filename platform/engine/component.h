@@ -34,13 +34,18 @@ enum HookBits : uint32_t {
 
 // What each cast of one component type (the most derived one) gives, learnt at its first use. The
 // offset of a base in a complete type is fixed, and a failed dynamic_cast compares type names for
-// every base class, which the per-frame queries of components cannot afford.
+// every base class, which the per-frame queries of components cannot afford. Every type that the
+// program casts to takes its slot before main, so a table is made with room for all of them and a
+// first cast in the middle of play allocates nothing.
 class CastTable {
  public:
   static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNone = PTRDIFF_MIN + 1;
+  CastTable() : offsets_(SlotCount(), kUnknown) {}
   template <class T, class From>
   std::ptrdiff_t OffsetOf(From& c) {
+    (void)EarlySlot<T>::slot;  // instantiates the start-up slot below
     const size_t slot = Slot<T>();
+    // Only a slot taken after the table was made (code loaded late) lands past its room.
     if (slot >= offsets_.size()) offsets_.resize(slot + 1, kUnknown);
     std::ptrdiff_t& offset = offsets_[slot];
     if (offset == kUnknown) {
@@ -65,7 +70,13 @@ class CastTable {
     static const size_t slot = NextSlot();
     return slot;
   }
+  // Taken during the start-up's dynamic initialisation; Slot<T>() stays right if read before it.
+  template <class T>
+  struct EarlySlot {
+    static inline const size_t slot = Slot<T>();
+  };
   static size_t NextSlot();
+  static size_t SlotCount();
   std::vector<std::ptrdiff_t> offsets_;  // by Slot<T>()
 };
 

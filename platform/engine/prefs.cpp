@@ -129,6 +129,11 @@ struct Prefs::Impl {
   Statement delete_key;
   Statement delete_ns;
   NamespaceMap values;
+  // Entries made at open for keys of the default namespace written for the first time later, so
+  // that a first write in the middle of play (a balance's first coin) takes one instead of the
+  // heap. Each key has room for kSpareKeyRoom characters; a longer key's text still allocates.
+  static constexpr size_t kSpareEntries = 16, kSpareKeyRoom = 48;
+  KeyMap spare;
   std::function<void(const std::string&)> on_error = PrintToStderr;
   // Keys already reported as read with another type than stored, so a value read every frame
   // is reported once.
@@ -146,6 +151,28 @@ struct Prefs::Impl {
   }
 
   void Report(const std::string& message) const { on_error(OneLine(message)); }
+
+  void MakeSpares() {
+    KeyMap& space = values[std::string()];
+    space.reserve(space.size() + kSpareEntries);
+    for (size_t i = 0; i < kSpareEntries; ++i) {
+      std::string placeholder;
+      placeholder.reserve(kSpareKeyRoom);
+      placeholder.assign(1, static_cast<char>(i));  // distinct until each is given its key
+      spare.emplace(std::move(placeholder), PrefValue{});
+    }
+  }
+
+  void Insert(KeyMap& space, std::string_view key, std::string_view ns, PrefValue&& value) {
+    if (ns.empty() && !spare.empty()) {
+      auto entry = spare.extract(spare.begin());
+      entry.key().assign(key);
+      entry.mapped() = std::move(value);
+      space.insert(std::move(entry));
+    } else {
+      space.emplace(std::string(key), std::move(value));
+    }
+  }
 
   const PrefValue* Find(std::string_view key, std::string_view ns) const {
     auto space = values.find(ns);
@@ -214,7 +241,7 @@ struct Prefs::Impl {
     if (space == values.end()) space = values.emplace(std::string(ns), KeyMap{}).first;
     auto entry = space->second.find(key);
     if (entry == space->second.end()) {
-      space->second.emplace(std::string(key), std::move(stored));
+      Insert(space->second, key, ns, std::move(stored));
     } else {
       entry->second = std::move(stored);
     }
@@ -400,7 +427,7 @@ class Prefs::Impl::Opener {
   std::string* error_;
 };
 
-Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->MakeSpares(); }
 Prefs::~Prefs() = default;
 
 std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& file, std::string* error) {

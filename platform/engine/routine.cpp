@@ -103,93 +103,102 @@ bool Routine::promise_type::NestedAwaiter::await_suspend(std::coroutine_handle<>
 }
 
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& e : entries_)
-    if (e->handle) e->handle.destroy();
+  for (Entry& e : entries_)
+    if (e.handle) e.handle.destroy();
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) { return Start(routine.Release(), owner); }
 
 RoutineHandle RoutineScheduler::Start(Routine::Handle h, Component* owner, uint64_t parent) {
   if (!h) return {};
-  auto entry = std::make_unique<Entry>();  // a pooled block, as is its map node below
-  entry->handle = h;
-  entry->owner = owner;
-  entry->id = next_id_++;
-  entry->parent = parent;
+  const uint64_t id = next_id_++;
   h.promise().scheduler = this;
-  h.promise().id = entry->id;
-  Entry& e = *entry;
-  by_id_.emplace(e.id, &e);
-  entries_.push_back(std::move(entry));
+  h.promise().id = id;
+  Entry& e = entries_.emplace_back();
+  e.id = id;
+  e.handle = h;
+  e.owner = owner;
+  e.parent = parent;
   ++depth_;
-  Resume(e);
+  Resume(entries_.size() - 1);
   --depth_;
-  const uint64_t id = e.id;
   if (depth_ == 0) Sweep();
   return {this, id};
 }
 
 uint64_t RoutineScheduler::StartChild(Routine::Handle child, uint64_t parent_id) {
-  const Entry* parent = Find(parent_id);
-  return Start(child, parent ? parent->owner : nullptr, parent_id).Id();
+  const size_t parent = IndexOf(parent_id);
+  return Start(child, parent == kNoEntry ? nullptr : entries_[parent].owner, parent_id).Id();
 }
 
-RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) const {
-  auto it = by_id_.find(id);
-  return it == by_id_.end() ? nullptr : it->second;
+size_t RoutineScheduler::IndexOf(uint64_t id) const {
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                   [](const Entry& e, uint64_t wanted) { return e.id < wanted; });
+  return it != entries_.end() && it->id == id ? static_cast<size_t>(it - entries_.begin()) : kNoEntry;
 }
 
 bool RoutineScheduler::Running(uint64_t id) const {
-  const Entry* e = Find(id);
-  return e && !e->stopped;
+  const size_t i = IndexOf(id);
+  return i != kNoEntry && !entries_[i].stopped;
 }
 
 void RoutineScheduler::Stop(uint64_t id) {
-  Entry* e = Find(id);
-  if (!e || e->stopped) return;
-  MarkStopped(*e);
+  const size_t i = IndexOf(id);
+  if (i == kNoEntry || entries_[i].stopped) return;
+  MarkStopped(entries_[i]);
   if (depth_ == 0) Sweep();
 }
 
 void RoutineScheduler::MarkStopped(Entry& e) {
   // Nested routines exist only for the routine awaiting them.
   SetStopped(e);
-  for (auto& child : entries_)
-    if (child->parent == e.id && !child->stopped) MarkStopped(*child);
+  for (Entry& child : entries_)
+    if (child.parent == e.id && !child.stopped) MarkStopped(child);
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-  for (auto& e : entries_)
-    if (e->owner == owner && !e->stopped) SetStopped(*e);
+  for (Entry& e : entries_)
+    if (e.owner == owner && !e.stopped) SetStopped(e);
   if (depth_ == 0) Sweep();
 }
 
 bool RoutineScheduler::Due(const Entry& e) const {
-  const Routine::promise_type& p = e.handle.promise();
-  if (p.suspended_frame >= time_.frame_count && p.wait != Routine::Wait::Routine) return false;
-  switch (p.wait) {
+  if (e.suspended_frame >= time_.frame_count && e.wait != Routine::Wait::Routine) return false;
+  switch (e.wait) {
     case Routine::Wait::None:
     case Routine::Wait::NextFrame: return true;
-    case Routine::Wait::Scaled: return time_.time + kWaitSlack >= p.wake_at;
-    case Routine::Wait::Unscaled: return time_.unscaled_time + kWaitSlack >= p.wake_at;
-    case Routine::Wait::Condition: return !p.condition || p.condition();
-    case Routine::Wait::Routine: return !Running(p.waits_for);
+    case Routine::Wait::Scaled: return time_.time + kWaitSlack >= e.wake_at;
+    case Routine::Wait::Unscaled: return time_.unscaled_time + kWaitSlack >= e.wake_at;
+    case Routine::Wait::Condition: {
+      const Routine::promise_type& p = e.handle.promise();
+      return !p.condition || p.condition();
+    }
+    case Routine::Wait::Routine: return !Running(e.handle.promise().waits_for);
   }
   return false;
 }
 
-void RoutineScheduler::Resume(Entry& e) {
-  if (e.stopped || e.running || e.handle.done()) return;
-  e.running = true;
-  e.handle.promise().wait = Routine::Wait::None;
+void RoutineScheduler::Resume(size_t index) {
+  Entry* e = &entries_[index];
+  if (e->stopped || e->running || e->handle.done()) return;
+  e->running = true;
+  Routine::Handle h = e->handle;  // not const: the web build's library resumes only a non-const one
+  h.promise().wait = Routine::Wait::None;
   const int outer_depth = hook_depth_;
-  hook_depth_ = e.owner ? e.owner->placing_depth_ : outer_depth;
-  e.handle.resume();
+  hook_depth_ = e->owner ? e->owner->placing_depth_ : outer_depth;
+  h.resume();
   hook_depth_ = outer_depth;
-  e.running = false;
-  if (e.handle.done() && !e.stopped) {
-    SetStopped(e);
-    WakeWaitersOf(e.id);
+  e = &entries_[index];  // routines it started may have moved the list
+  e->running = false;
+  // Every wait is recorded while the routine runs (its awaiters, a nested start), so its state is
+  // final once it suspends.
+  const Routine::promise_type& p = h.promise();
+  e->wait = p.wait;
+  e->wake_at = p.wake_at;
+  e->suspended_frame = p.suspended_frame;
+  if (h.done() && !e->stopped) {
+    SetStopped(*e);
+    WakeWaitersOf(e->id);
   }
 }
 
@@ -209,10 +218,12 @@ void RoutineScheduler::WakeWaitersOf(uint64_t id) {
   for (size_t k = 1; k < waiters.size(); ++k)
     for (size_t j = k; j > 0 && waiters[j - 1] > waiters[j]; --j) std::swap(waiters[j - 1], waiters[j]);
   for (size_t k = 0; k < waiters.size(); ++k) {
-    Entry* w = Find(waiters[k]);
-    if (!w || w->stopped || w->running || w->handle.done()) continue;
-    const Routine::promise_type& p = w->handle.promise();
-    if (p.wait == Routine::Wait::Routine && p.waits_for == id) Resume(*w);
+    const size_t i = IndexOf(waiters[k]);
+    if (i == kNoEntry) continue;
+    const Entry& w = entries_[i];
+    if (w.stopped || w.running || w.handle.done()) continue;
+    const Routine::promise_type& p = w.handle.promise();
+    if (p.wait == Routine::Wait::Routine && p.waits_for == id) Resume(i);
   }
 }
 
@@ -220,9 +231,10 @@ void RoutineScheduler::Step() {
   ++depth_;
   // Routines started during this pass are in the list but have already run up to their first wait.
   for (size_t i = 0; i < entries_.size(); ++i) {
-    Entry& e = *entries_[i];
-    if (e.stopped || e.running || e.handle.done()) continue;
-    if (Due(e)) Resume(e);
+    const Entry& e = entries_[i];
+    // A finished routine is stopped as it ends (Resume), so its frame need not be looked at here.
+    if (e.stopped || e.running) continue;
+    if (Due(e)) Resume(i);
   }
   --depth_;
   if (depth_ == 0) Sweep();
@@ -232,20 +244,21 @@ void RoutineScheduler::Sweep() {
   if (unswept_ == 0) return;
   bool any = false;
   unswept_ = 0;
-  for (auto& e : entries_) {
-    if (!e->stopped) continue;
-    if (e->running) {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (!e.stopped || !e.handle) continue;
+    if (e.running) {
       ++unswept_;  // freed once it suspends
       continue;
     }
-    by_id_.erase(e->id);
-    e->handle.destroy();
-    e->handle = {};
+    Routine::Handle h = e.handle;
+    e.handle = {};
+    h.destroy();  // no reference into the list is used after: a frame's destructors may reach it
     any = true;
   }
   if (!any) return;
-  std::erase_if(waits_, [this](const auto& w) { return !by_id_.count(w.first) || !by_id_.count(w.second); });
-  std::erase_if(entries_, [](const auto& e) { return !e->handle; });
+  std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+  std::erase_if(waits_, [this](const auto& w) { return IndexOf(w.first) == kNoEntry || IndexOf(w.second) == kNoEntry; });
 }
 
 }  // namespace engine

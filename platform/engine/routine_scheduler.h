@@ -2,11 +2,10 @@
 // A routine that is stopped while it is running (it stops itself, or deactivates its own object)
 // is destroyed only after it suspends, so no coroutine frame is freed under its own feet.
 #pragma once
-#include <memory>
-#include <unordered_map>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
-#include "platform/engine/block_pool.h"
 #include "platform/engine/routine.h"
 
 namespace engine {
@@ -26,7 +25,7 @@ class RoutineScheduler {
   void Stop(uint64_t id);
   void StopAllOf(const Component* owner);
   bool Running(uint64_t id) const;
-  size_t Count() const { return by_id_.size(); }
+  size_t Count() const { return entries_.size(); }
 
   // One pass: resumes every routine whose wait is over, then frees the finished ones.
   void Step();
@@ -38,33 +37,37 @@ class RoutineScheduler {
   const Time& GetTime() const { return time_; }
 
  private:
-  struct Entry : Pooled {
+  // A routine's record, kept by value in start order. The wait is copied from its promise when it
+  // suspends, so the pass over every routine each frame decides most of them from this list alone.
+  struct Entry {
+    uint64_t id = 0;
     Routine::Handle handle;
     Component* owner = nullptr;
-    uint64_t id = 0;
     uint64_t parent = 0;  // the routine awaiting this one as a nested routine; stopping it stops this
+    double wake_at = 0;
+    int64_t suspended_frame = 0;
+    Routine::Wait wait = Routine::Wait::None;
     bool stopped = false;
     bool running = false;
   };
+  static constexpr size_t kNoEntry = SIZE_MAX;
   RoutineHandle Start(Routine::Handle h, Component* owner, uint64_t parent = 0);
   void MarkStopped(Entry& e);
   void SetStopped(Entry& e) {
     e.stopped = true;
     ++unswept_;
   }
-  Entry* Find(uint64_t id) const;
+  size_t IndexOf(uint64_t id) const;  // kNoEntry when it has been swept (or never was)
   bool Due(const Entry& e) const;
-  void Resume(Entry& e);
+  // By index: a routine may start others while it runs, which can move the list (never sweep it).
+  void Resume(size_t index);
   void WakeWaitersOf(uint64_t id);
   void Sweep();
 
   const Time& time_;
   int& hook_depth_;
   uint64_t next_id_ = 1;
-  std::vector<std::unique_ptr<Entry>> entries_;  // start order
-  std::unordered_map<uint64_t, Entry*, std::hash<uint64_t>, std::equal_to<uint64_t>,
-                     PoolAllocator<std::pair<const uint64_t, Entry*>>>
-      by_id_;
+  std::vector<Entry> entries_;  // start order, which is id order: an id is found by binary search
   int depth_ = 0;  // nested Step/Start calls; sweeping waits for the outermost
   size_t unswept_ = 0;  // stopped entries not yet freed: most sweeps have none and return at once
   // (waited, waiter) ids noted by the awaiters, so an ending routine wakes its waiters without a

@@ -86,6 +86,12 @@ void Canvas::LateUpdate() {
   const Engine& engine = GetEngine();
   if (rects_versions_ != std::pair(engine.HierarchyVersion(), engine.ActivationVersion())) {
     rects_versions_ = {engine.HierarchyVersion(), engine.ActivationVersion()};
+    // The first listing makes room for the hidden rects too: a panel shown late in a run then
+    // finds the list big enough.
+    if (!rects_room_taken_) {
+      Owner().GetComponentsInChildren(rects_, /*include_inactive=*/true);
+      rects_room_taken_ = true;
+    }
     Owner().GetComponentsInChildren(rects_);
   }
   const LayoutSweep sweep;  // parents come first, and each is laid out once

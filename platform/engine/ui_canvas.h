@@ -61,6 +61,7 @@ class Canvas final : public Component {
   // The active rects below, as of the engine's hierarchy and activation versions rects_versions_.
   std::vector<RectTransform*> rects_;
   std::pair<uint64_t, uint64_t> rects_versions_{0, 0};
+  bool rects_room_taken_ = false;  // rects_ has had room made for every rect below, shown or not
 };
 
 class CanvasGroup final : public Component {

@@ -192,7 +192,8 @@ bool AdSimScheduler::Tick(double now) {
   }
   // Most frames have nothing due: waking the workers only to find that out costs more than the frame.
   if (NextRunnable() >= 0) wake_.notify_all();
-  const bool done = idle_.wait_for(lock, kTickWaitLimit, [this] { return DueWorkDone(); });
+  // Looked at before the timed wait, which would read the clock first.
+  const bool done = DueWorkDone() || idle_.wait_for(lock, kTickWaitLimit, [this] { return DueWorkDone(); });
   lock.unlock();
   EventLog::Instance().WriteOrdered();
   if (!done) engine::LogWarning("adsim", "stand-in callbacks did not finish within the frame's wait");

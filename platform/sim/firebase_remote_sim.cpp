@@ -74,7 +74,8 @@ class Worker {
     if (on_tick_thread_) return RunHere(lock, /*everything=*/false);
     // Only when there is something to run (or the loop still waits on real time): most frames have not.
     if (!was_manual || DueLocked()) wake_.notify_all();
-    idle_.wait_for(lock, std::chrono::seconds(5), [this] { return stop_ || (!busy_ && !DueLocked()); });
+    const auto idle = [this] { return stop_ || (!busy_ && !DueLocked()); };
+    if (!idle()) idle_.wait_for(lock, std::chrono::seconds(5), idle);  // looked at before reading the clock
   }
 
   // The clock: engine seconds once ticked, real seconds before.

@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/material.h"
 #include "platform/engine/registry.h"
+#include "support/allocation_counter.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -264,6 +265,33 @@ TEST_F(AudioContentTest, SourcesFromContentPlayClipsByName) {
   EXPECT_FLOAT_EQ(coin->length, 0.25f);
   EXPECT_FLOAT_EQ(coin->tone, 880);
   EXPECT_EQ(coin->wave, Waveform::Square);
+}
+
+TEST_F(AudioContentTest, AClipFirstHeardInPlayAllocatesNothing) {
+  // The log keeps its copy of each clip's name when the clip is read or added, not at its first
+  // sound: a clip picked for the first time late in a run (one of a row's random clips) costs no
+  // allocation. The names are new to this process, as the log keeps names for the process.
+  dir_.Write("audio/clips.json", R"({"clips": {"warm-up-clip": {"length": 0.01},
+                                               "first-heard-from-the-file-late": {"length": 0.01}}})");
+  engine_.Materials().SetContentRoot(dir_.Path());
+  AudioClips::Global().Add(Clip("first-heard-after-being-made-in-code", 0.01f));
+  AudioClipRef warm_up("warm-up-clip");
+  one_shot_->PlayOneShot(warm_up);  // the file read, the source's path kept, its list grown
+  ASSERT_NE(FramesUntilSilent(*one_shot_), -1);
+  for (const char* name : {"first-heard-from-the-file-late", "first-heard-after-being-made-in-code"}) {
+    SCOPED_TRACE(name);
+    AudioClipRef late(name);
+    ASSERT_NE(late.Get(engine_), nullptr);
+    {
+      testing_support::AllocationCounter count;
+      one_shot_->PlayOneShot(late);
+      if (testing_support::AllocationCounter::Available()) {
+        EXPECT_EQ(count.Count(), 0);
+      }
+    }
+    EXPECT_EQ(Events().back().clip, name);
+    ASSERT_NE(FramesUntilSilent(*one_shot_), -1);
+  }
 }
 
 TEST_F(AudioContentTest, BadClipFilesNameTheFileAndField) {

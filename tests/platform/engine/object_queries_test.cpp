@@ -1,6 +1,6 @@
 // Scene-wide type queries (Engine::FindObjectsOfType) kept between hierarchy changes: after each
 // kind of change the answer must equal a fresh walk of the roots, in the same order, for a derived
-// type, its base and with inactive objects included.
+// type, its base and with inactive objects included; and the remembered casts of component types.
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "support/allocation_counter.h"
 #include "tests/platform/engine/engine_test_support.h"
 
 namespace engine::core_test {
@@ -94,6 +95,41 @@ TEST_F(ObjectQueriesTest, AFirstQueryOfANewTypeIsRightAfterOthersWereKept) {
   (void)engine.FindObjectsOfType<SpecialMarker>();
   ExpectSameAsWalk<Marker>(engine);
   ExpectSameAsWalk<Component>(engine);
+}
+
+// Types that only the test below casts to, each first in the process there.
+struct NeverCastBefore : Component {};
+struct AlsoNeverCastBefore : Marker {};
+struct Unrelated {
+  virtual ~Unrelated() = default;
+};
+struct MarkerWithMixin final : Marker, Unrelated {};
+
+TEST_F(ObjectQueriesTest, AFirstCastOfAComponentTypeIsRightAndAllocatesNothing) {
+  // A component type's cast table has room for every type cast to anywhere in the program, so a
+  // cast first asked in the middle of play allocates nothing; made on a type whose table was made
+  // before these casts, with a base at an offset, each answer equals dynamic_cast's.
+  MarkerWithMixin& mixed = Get("A").AddComponent<MarkerWithMixin>();
+  Component* kinds[] = {Get("A").GetComponent<Marker>(), Get("A/A1").GetComponent<SpecialMarker>(), &mixed};
+  for (Component* c : kinds) {
+    SCOPED_TRACE(c->TypeName());
+    testing_support::AllocationCounter count;
+    Marker* marker = c->As<Marker>();
+    SpecialMarker* special = c->As<SpecialMarker>();
+    NeverCastBefore* never = c->As<NeverCastBefore>();
+    AlsoNeverCastBefore* also = c->As<AlsoNeverCastBefore>();
+    Unrelated* unrelated = c->As<Unrelated>();
+    if (testing_support::AllocationCounter::Available()) {
+      EXPECT_EQ(count.Count(), 0);
+    }
+    EXPECT_EQ(marker, dynamic_cast<Marker*>(c));
+    EXPECT_EQ(special, dynamic_cast<SpecialMarker*>(c));
+    EXPECT_EQ(never, nullptr);
+    EXPECT_EQ(also, nullptr);
+    EXPECT_EQ(unrelated, dynamic_cast<Unrelated*>(c));
+  }
+  EXPECT_NE(mixed.As<Unrelated>(), nullptr);
+  EXPECT_NE(static_cast<void*>(mixed.As<Unrelated>()), static_cast<void*>(&mixed));  // a base at an offset
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Relies on POSIX fork/pipe/kill and on raw SQLite connections to build and inspect files.
 #include "platform/engine/prefs.h"
 #include "platform/engine/log.h"
+#include "support/allocation_counter.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>    // kill, SIGKILL
@@ -12,6 +13,7 @@
 #include <sys/wait.h>  // waitpid
 #include <unistd.h>    // fork, pipe, _exit
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <fstream>
@@ -265,6 +267,45 @@ TEST_P(PrefsBehaviour, AllListsEveryEntrySortedByNamespaceThenKey) {
                                                                      {"m", "mid"}};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(prefs_->All()[2].value, PrefValue(0.25f));
+}
+
+TEST_P(PrefsBehaviour, FirstWritesOfNewKeysTakeEntriesMadeAtOpen) {
+  // The first writes of new keys in the default namespace take entries made when the store was
+  // opened (no allocation); once those are used up, and for long keys, new ones are made. Either
+  // way each key reads back, and nothing of the entries made ahead shows in the listing.
+  std::vector<std::string> keys;
+  for (int i = 0; i < 24; ++i) keys.push_back("key" + std::to_string(i) + (i % 7 == 6 ? std::string(60, 'x') : ""));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE(keys[i]);
+    testing_support::AllocationCounter count;
+    ASSERT_TRUE(prefs_->SetInt(keys[i], static_cast<int32_t>(i)));
+    if (testing_support::AllocationCounter::Available() && i < 10 && keys[i].size() < 10) {
+      EXPECT_EQ(count.Count(), 0);
+    }
+  }
+  ASSERT_TRUE(prefs_->SetInt("other", 1, kAndroidNs));
+  ASSERT_TRUE(prefs_->DeleteKey(keys[3]));
+  std::vector<std::string> listed;
+  for (const PrefEntry& e : prefs_->All()) {
+    if (!e.ns.empty()) continue;
+    listed.push_back(e.key);
+    EXPECT_EQ(e.value, PrefValue(prefs_->GetInt(e.key, -1))) << e.key;
+  }
+  std::vector<std::string> expected = keys;
+  expected.erase(expected.begin() + 3);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(prefs_->GetInt(keys[i], -1), i == 3 ? -1 : static_cast<int32_t>(i));
+  EXPECT_TRUE(errors_.empty());
+  if (!GetParam()) return;
+  // What reaches the file is the same keys, read back after a restart.
+  prefs_.reset();
+  prefs_ = OpenOrFail(folder_.path() / "prefs.db");
+  ASSERT_NE(prefs_, nullptr);
+  listed.clear();
+  for (const PrefEntry& e : prefs_->All())
+    if (e.ns.empty()) listed.push_back(e.key);
+  EXPECT_EQ(listed, expected);
 }
 
 TEST_P(PrefsBehaviour, NanIsRefusedAndTheOldValueKept) {

@@ -285,6 +285,48 @@ TEST_F(RoutineTest, ARoutineThatEndsItselfWhileRunningIsSafe) {
   EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 
+// Starts `n` routines while it runs (the scheduler's list grows under it), then waits itself.
+Routine Spawner(Host* host, int n, std::string what) {
+  RecordAt(what + ".begin");
+  for (int i = 0; i < n; ++i) host->StartRoutine(WaitThenRecord(NextFrame{}, what + ".child" + std::to_string(i)));
+  co_await WaitFrames(1, what + ".nested");
+  co_await Seconds{0.5f};
+  RecordAt(what + ".end");
+}
+
+TEST_F(RoutineTest, RoutinesStartedByARunningRoutineLeaveItsWaitsAsTheyWere) {
+  // A routine that starts hundreds of others as it runs, directly and as the waiter woken by a
+  // routine that ends, keeps its own waits (a nested routine, then half a second); every child
+  // resumes on the next frame.
+  const RoutineHandle first = host.StartRoutine(WaitFrames(2, "first"));
+  host.StartRoutine(Spawner(&host, 300, "a"));
+  auto woken = [](Host* h, RoutineHandle awaited) -> Routine {
+    co_await awaited;
+    co_await Spawner(h, 300, "b");
+  };
+  host.StartRoutine(woken(&host, first));
+  Frames(40);
+  const Log lines = Take();
+  const auto at = [&lines](const std::string& what) {
+    for (const std::string& line : lines)
+      if (line.rfind(what + "@", 0) == 0) return std::stoi(line.substr(what.size() + 1));
+    return -1;
+  };
+  EXPECT_EQ(at("a.begin"), 0);
+  EXPECT_EQ(at("a.nested.end"), 1);
+  EXPECT_EQ(at("a.end"), 31);
+  EXPECT_EQ(at("first.end"), 2);
+  EXPECT_EQ(at("b.begin"), 2);
+  EXPECT_EQ(at("b.nested.end"), 3);
+  EXPECT_EQ(at("b.end"), 33);
+  for (int i = 0; i < 300; i += 37) {
+    EXPECT_EQ(at("a.child" + std::to_string(i)), 1) << i;
+    EXPECT_EQ(at("b.child" + std::to_string(i)), 3) << i;
+  }
+  EXPECT_EQ(lines.size(), 2u * 300 + 2 * 4 + 2);
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
   std::vector<std::string> warnings;
   const LogHook previous = SetLogHook([&](LogLevel level, std::string_view, std::string_view message) {

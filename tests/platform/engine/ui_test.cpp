@@ -18,6 +18,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/event_system.h"
 #include "platform/engine/registry.h"
+#include "support/allocation_counter.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -203,6 +204,27 @@ TEST_F(UiTest, LayoutReachesRectsShownOrMovedInAfterEarlierFrames) {
   engine_.Frame(kDt);
   EXPECT_EQ(canvas_.Xform().LocalScale(), glm::vec3(0.5f, 0.5f, 1));
   EXPECT_EQ(glm::vec2(tip.Xform().Position()), glm::vec2(540, 960));
+}
+
+TEST_F(UiTest, APanelShownLateIsListedWithoutGrowingTheCanvasList) {
+  // The canvas's first listing makes room for the hidden rects as well: a panel of many rects shown
+  // in the middle of play is laid out, and its listing takes nothing from the heap.
+  RectTransform& panel = AddRect("Panel", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+  std::vector<RectTransform*> items;
+  for (int i = 0; i < 40; ++i)
+    items.push_back(&AddRect("Item" + std::to_string(i), &panel.Xform(), {0, 0}, {0, 0}, {0, 0},
+                             {static_cast<float>(i), 5}, {1, 1}));
+  panel.Owner().SetActive(false);
+  engine_.Frame(kDt);
+  panel.Owner().SetActive(true);
+  {
+    testing_support::AllocationCounter count;
+    canvas_.LateUpdate();
+    if (testing_support::AllocationCounter::Available()) {
+      EXPECT_EQ(count.Count(), 0);
+    }
+  }
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(glm::vec2(items[i]->Xform().Position()), glm::vec2(i, 5)) << i;
 }
 
 TEST_F(UiTest, RectsUnderACanvasFollowAScreenOfAnotherShape) {
