@@ -4,14 +4,17 @@
 // draws it (the scene gathered, the renderer, the UI painter, then glFinish so the GPU's work
 // counts), timed from the end of the frame's logic to the finish, as `donut --stats` times it.
 // Without a display it runs itself again under xvfb-run. Reports the median and p99 render time
-// of the frames after the first two seconds, and per frame (medians and maxima): mesh items in
-// the view, those drawn after culling, draw calls, state changes, triangles, and the UI's draw calls
-// and vertices. Exits non-zero, with the reason, when it cannot run.
+// of the frames after the first two seconds, the rasteriser threads' processor time per frame
+// (what glFinish waits for; with --compare it includes the extra pictures), and per frame
+// (medians and maxima): mesh items in the view, those drawn after culling, draw calls, state
+// changes, triangles, and the UI's draw calls and vertices. Exits non-zero, with the reason, when
+// it cannot run.
 // --compare=N: every Nth frame, the scene is drawn again three ways and read back: each item alone
-// in the scene's order unculled (the reference), batched and culled at full detail, and as the
-// window draws it; it fails when the second differs from the reference in more than 0.2% of the
-// pixels (by more than 3 in a channel: rounding, and surfaces in one plane drawn in another order)
-// or the third in more than 1% (coarse silhouettes).
+// in the scene's order, unculled and fogged throughout (the reference), batched and culled at full
+// detail with the fog only where it can show, and as the window draws it; it fails when the second
+// differs from the reference in more than 0.2% of the pixels (by more than 3 in a channel:
+// rounding, and surfaces in one plane drawn in another order) or the third in more than 1% (coarse
+// silhouettes).
 //   render_bench [--frames=N] [--size=WxH] [--png=FILE] [--compare=N]   (FILE: the last frame drawn)
 #include <SDL.h>
 #include <unistd.h>
@@ -24,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +72,22 @@ Picture Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     p.differing += differs ? 1 : 0;
   }
   return p;
+}
+
+// Processor time so far of Mesa's rasteriser threads (named llvmpipe-N), from the scheduler's
+// per-thread run time: the GL work that glFinish waits for, apart from the machine's other load.
+double RasterThreadsMs() {
+  double ns = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || name.rfind("llvmpipe", 0) != 0) continue;
+    std::ifstream sched(task.path() / "schedstat");
+    double run = 0;
+    if (sched >> run) ns += run;
+  }
+  return ns / 1e6;
 }
 
 int Fail(const std::string& why) {
@@ -135,6 +156,7 @@ int main(int argc, char** argv) {
   int compared = 0;
   constexpr int kWarmUp = 120;  // two seconds: first uploads of meshes, textures and glyphs
   int replays = 0;
+  double raster_start_ms = 0;
   for (int frame = 0; frame < frames; ++frame) {
     engine::Engine& e = run.session->GetEngine();
     if (!bench::Running(e)) {
@@ -153,6 +175,7 @@ int main(int argc, char** argv) {
     if (!png.empty() && frame == frames - 1 &&
         !desktop::SavePng(png, size.x, size.y, desktop::ReadPixels(size.x, size.y), &error))
       return Fail(error);
+    if (frame == kWarmUp) raster_start_ms = RasterThreadsMs();
     if (frame >= kWarmUp) {
       render_ms.Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
       const desktop::RenderCounts& c = renderer.Counts();
@@ -169,7 +192,7 @@ int main(int argc, char** argv) {
     if (compare_every > 0 && frame % compare_every == 0) {
       const desktop::SceneView view = desktop::CollectScene(e);
       std::vector<uint8_t> pictures[3];
-      const desktop::RenderOptions ways[3] = {{false, false, false}, {true, true, false}, {}};
+      const desktop::RenderOptions ways[3] = {{false, false, false, false}, {true, true, false, true}, {}};
       for (int w = 0; w < 3; ++w) {
         renderer.SetOptions(ways[w]);
         renderer.Draw(view, area.width, area.height, area.left);
@@ -183,6 +206,7 @@ int main(int argc, char** argv) {
     window->Swap();
     SDL_PumpEvents();
   }
+  const double raster_ms = RasterThreadsMs() - raster_start_ms;
   const std::string gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   run.bot.reset();
   run.session.reset();
@@ -193,6 +217,8 @@ int main(int argc, char** argv) {
               area.height, std::getenv("LP_NUM_THREADS"), render_ms.values.size(), replays);
   std::printf("render_ms median %.2f p99 %.2f max %.2f\n", render_ms.Percentile(50), render_ms.Percentile(99),
               render_ms.Max());
+  std::printf("raster_thread_ms per frame %.2f (the rasteriser threads' processor time, mean)\n",
+              raster_ms / static_cast<double>(render_ms.values.size()));
   const auto row = [](const char* name, const Samples& s) {
     std::printf("%-14s median %8.0f max %8.0f\n", name, s.Percentile(50), s.Max());
   };

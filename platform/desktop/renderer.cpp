@@ -39,7 +39,9 @@ uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
 uniform vec3 u_eye;
+#ifdef FOGGED
 out vec3 v_from_eye;
+#endif
 #ifdef TEXTURED
 out vec2 v_uv;
 #endif
@@ -49,7 +51,9 @@ out vec3 v_normal;
 #endif
 void main() {
   vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+#ifdef FOGGED
   v_from_eye = world.xyz - u_eye;
+#endif
   vec3 normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
 #ifdef FLAT_FACES
   vec3 light = vec3(1.0);
@@ -67,7 +71,9 @@ void main() {
 )";
 
 constexpr const char* kLitFragment = R"(
+#ifdef FOGGED
 in vec3 v_from_eye;
+#endif
 #ifdef TEXTURED
 in vec2 v_uv;
 uniform sampler2D u_texture;
@@ -96,7 +102,9 @@ void main() {
     rgb *= u_ambient + u_light_color * max(dot(n, -u_light_direction), 0.0);
   }
 #endif
+#ifdef FOGGED
   rgb = mix(u_fog_color, rgb, clamp(length(v_from_eye) * u_fog_scale + u_fog_offset, 0.0, 1.0));
+#endif
   frag = vec4(rgb, base.a);
 }
 )";
@@ -197,7 +205,7 @@ bool Closed(engine::PrimitiveType type) {
 }
 
 // The lit programs' builds, indexed by these bits.
-constexpr int kFlatFaces = 1, kTextured = 2;
+constexpr int kFlatFaces = 1, kTextured = 2, kFogged = 4, kLitBuilds = 8;
 
 // The primitives made of flat faces, each face's vertices carrying its normal.
 bool FlatFaced(engine::PrimitiveType type) {
@@ -294,9 +302,9 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string* error) {
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kLitBuilds; ++i) {
     const std::string head = std::string("#version 330 core\n") + (i & kFlatFaces ? "#define FLAT_FACES 1\n" : "") +
-                             (i & kTextured ? "#define TEXTURED 1\n" : "");
+                             (i & kTextured ? "#define TEXTURED 1\n" : "") + (i & kFogged ? "#define FOGGED 1\n" : "");
     lit_programs_[i] = Link((head + kLitVertex).c_str(), (head + kLitFragment).c_str(), error);
     if (!lit_programs_[i]) return false;
   }
@@ -391,6 +399,9 @@ void Renderer::Draw(const SceneView& view, int width, int height, int left) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // the whole window: the bars beside the area
   glViewport(left, 0, width, height);
+  view_left_ = left;
+  view_width_ = width;
+  view_height_ = height;
   if (!view.has_camera) {
     DrawSky(view, width, height, false);
   } else {
@@ -440,12 +451,19 @@ void Renderer::DrawSky(const SceneView& view, int, int height, bool behind_items
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   }
   glBindVertexArray(empty_vao_);
+  // The rows that a box's face is known to cover hold no sky: their depth tests are skipped too.
+  const bool scissored = behind_items && sky_hidden_rows_ > 0;
+  if (scissored) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view_left_, sky_hidden_rows_, view_width_, std::max(0, height - sky_hidden_rows_));
+  }
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (scissored) glDisable(GL_SCISSOR_TEST);
   if (behind_items) {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
   }
-  counts_.state_changes += (behind_items ? 4 : 1) + 4 + (sky ? 3 : 0);
+  counts_.state_changes += (behind_items ? 4 : 1) + 4 + (sky ? 3 : 0) + (scissored ? 3 : 0);
   counts_.draw_calls += 1;
   counts_.triangles += 1;
 }
@@ -485,6 +503,112 @@ float BoxDistance(const glm::mat4& model, const glm::vec3& low, const glm::vec3&
   return std::isfinite(d) ? d : fallback;
 }
 
+// Whether box `a` (its mesh's bounds low-high placed by its model) must be drawn before box `b` for
+// the fewest hidden pixels shaded: true when a face plane of one has the other wholly outside it
+// and the eye on the side that lets only `a` hide parts of `b` (the ground under the road: the
+// road first). False when no face plane parts them (then the distance order stands).
+bool DrawnBefore(const glm::mat4& a, const glm::mat4& b, const glm::vec3& low, const glm::vec3& high,
+                 const glm::vec3& eye) {
+  // In the frame of `from`: +1 when every corner of `other` lies beyond one face and the eye on the
+  // same side (`other` first), -1 when the eye lies inside that face's plane (`from` first).
+  const auto parted = [&](const glm::mat4& from, const glm::mat4& other) {
+    const float det = glm::determinant(glm::mat3(from));
+    if (!std::isfinite(det) || det == 0) return 0;
+    const glm::mat4 to_local = glm::inverse(from) * other;
+    const glm::vec3 local_eye = glm::vec3(glm::inverse(from) * glm::vec4(eye, 1));
+    glm::vec3 least(INFINITY), most(-INFINITY);
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 corner(c & 1 ? high.x : low.x, c & 2 ? high.y : low.y, c & 4 ? high.z : low.z);
+      const glm::vec3 p = glm::vec3(to_local * glm::vec4(corner, 1));
+      least = glm::min(least, p);
+      most = glm::max(most, p);
+    }
+    const glm::vec3 slack = (high - low) * 1e-4f;
+    for (int k = 0; k < 3; ++k) {
+      if (least[k] >= high[k] - slack[k]) return local_eye[k] >= high[k] ? 1 : -1;
+      if (most[k] <= low[k] + slack[k]) return local_eye[k] <= low[k] ? 1 : -1;
+    }
+    return 0;
+  };
+  if (const int p = parted(b, a); p != 0) return p > 0;
+  return parted(a, b) < 0;
+}
+
+// Whether every pixel of the view's rows below normalised height `top` shows a face of the box
+// low-high placed by `model` (the ground under the camera): each of the band's four corner lines
+// of sight, from the near plane to the far one, crosses one face plane that the eye looks at, inside
+// the face, a margin from its edges and the far plane. Sight lines from the eye map the band onto
+// the plane as a convex quadrilateral, so its corners decide for every pixel between them.
+bool BandShowsBox(const glm::mat4& inverse_view_projection, float top, const glm::mat4& model, const glm::vec3& low,
+                  const glm::vec3& high, const glm::vec3& eye) {
+  const float det = glm::determinant(glm::mat3(model));
+  if (!std::isfinite(det) || det == 0) return false;
+  const glm::mat4 to_local = glm::inverse(model);
+  const glm::vec3 local_eye(to_local * glm::vec4(eye, 1));
+  const glm::vec3 margin = (high - low) * 1e-4f;
+  std::array<glm::vec3, 4> near_points, far_points;
+  for (int c = 0; c < 4; ++c) {
+    const float x = c & 1 ? 1.0f : -1.0f, y = c & 2 ? top : -1.0f;
+    const glm::vec4 n = to_local * inverse_view_projection * glm::vec4(x, y, -1, 1);
+    const glm::vec4 f = to_local * inverse_view_projection * glm::vec4(x, y, 1, 1);
+    if (!(n.w > 0) || !(f.w > 0)) return false;
+    near_points[c] = glm::vec3(n) / n.w;
+    far_points[c] = glm::vec3(f) / f.w;
+  }
+  for (int k = 0; k < 3; ++k) {
+    for (const float side : {-1.0f, 1.0f}) {
+      const float plane = side > 0 ? high[k] : low[k];
+      if (!((local_eye[k] - plane) * side > 0)) continue;  // the eye must see this face from outside
+      bool covers = true;
+      for (int c = 0; c < 4 && covers; ++c) {
+        const float dn = (near_points[c][k] - plane) * side, df = (far_points[c][k] - plane) * side;
+        // The near point outside, the far one inside, the crossing short of the far plane.
+        if (!(dn >= 0 && df < 0)) {
+          covers = false;
+          break;
+        }
+        const float t = dn / (dn - df);
+        if (!(t < 0.999f)) covers = false;
+        const glm::vec3 hit = near_points[c] + (far_points[c] - near_points[c]) * t;
+        for (int other = 0; other < 3; ++other)
+          if (other != k && !(hit[other] > low[other] + margin[other] && hit[other] < high[other] - margin[other]))
+            covers = false;
+      }
+      if (covers) return true;
+    }
+  }
+  return false;
+}
+
+// The greatest distance from `eye` of the part of the mesh placed by `model` that lies inside the
+// six planes (normal, offset; inside where the dot is >= 0): each triangle clipped by each plane in
+// turn. -1 when no part is inside.
+float FarthestInside(const engine::Mesh& mesh, const glm::mat4& model, const std::array<glm::vec4, 6>& planes,
+                     const glm::vec3& eye) {
+  // A triangle clipped by six planes keeps at most nine corners.
+  using Polygon = std::array<glm::vec3, 9>;
+  float farthest = -1;
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    Polygon polygon, clipped;
+    size_t corners = 3;
+    for (size_t k = 0; k < 3; ++k) polygon[k] = glm::vec3(model * glm::vec4(mesh.positions[mesh.indices[t + k]], 1));
+    for (const glm::vec4& plane : planes) {
+      size_t kept = 0;
+      for (size_t i = 0; i < corners; ++i) {
+        const glm::vec3& a = polygon[i];
+        const glm::vec3& b = polygon[(i + 1) % corners];
+        const float da = glm::dot(glm::vec3(plane), a) + plane.w, db = glm::dot(glm::vec3(plane), b) + plane.w;
+        if (da >= 0) clipped[kept++] = a;
+        if ((da >= 0) != (db >= 0)) clipped[kept++] = a + (b - a) * (da / (da - db));
+      }
+      polygon = clipped;
+      corners = kept;
+    }
+    for (size_t i = 0; i < corners; ++i) farthest = std::max(farthest, glm::distance(polygon[i], eye));
+  }
+  return farthest;
+}
+
 void AppendInstance(std::vector<float>& out, const DrawItem& item) {
   const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
   const float* m = glm::value_ptr(item.model);
@@ -511,6 +635,9 @@ void Renderer::PrepareItems(const SceneView& view, int height) {
   // A round mesh's coarse silhouette strays one to two hundredths of its radius from the full
   // one's: about half a pixel at this radius on screen.
   constexpr float kCoarseUpToPixels = 30;
+  // Nearer than the fog's start the fog keeps all of the colour: an item wholly within it is drawn
+  // without fog (a margin for the rounding of the distance per pixel).
+  const float clear_of_fog = view.fog_start * 0.999f;
   opaque_.clear();
   blended_.clear();
   for (const DrawItem& item : view.items) {
@@ -527,6 +654,7 @@ void Renderer::PrepareItems(const SceneView& view, int height) {
     if (!c.key.texture) c.key.texture = white_;
     const float distance = glm::distance(centre, view.camera_position);
     const float sphere_gap = std::max(0.0f, distance - radius);
+    c.key.fogged = view.fog && !(options_.fog_where_needed && distance + radius < clear_of_fog);
     const float on_screen = radius * pixels_per_unit / (perspective ? std::max(sphere_gap, 1e-3f) : 1.0f);
     if (options_.coarse && !mesh.flat && on_screen < kCoarseUpToPixels) c.key.detail = engine::MeshDetail::Coarse;
     if (opaque && options_.cull && mesh.closed && sphere_gap > near_reach) {
@@ -561,7 +689,7 @@ void Renderer::PrepareItems(const SceneView& view, int height) {
       const Batch& k = list[i].key;
       if (!batches.empty() && !k.alone && !batches.back().alone && batches.back().mesh == k.mesh &&
           batches.back().detail == k.detail && batches.back().texture == k.texture &&
-          batches.back().facing == k.facing) {
+          batches.back().facing == k.facing && batches.back().fogged == k.fogged) {
         ++batches.back().count;
       } else {
         batches.push_back(Alone(list[i], i));
@@ -575,13 +703,88 @@ void Renderer::PrepareItems(const SceneView& view, int height) {
       if (a.key.detail != b.key.detail) return a.key.detail < b.key.detail;
       if (a.key.texture != b.key.texture) return a.key.texture < b.key.texture;
       if (a.key.facing != b.key.facing) return a.key.facing < b.key.facing;
+      if (a.key.fogged != b.key.fogged) return a.key.fogged < b.key.fogged;
       return a.order < b.order;
     });
     group(opaque_, opaque_batches_);
     std::stable_sort(opaque_batches_.begin(), opaque_batches_.end(),
                      [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    // The big boxes among themselves: one that another lies on top of, or beside, goes after it
+    // where a face plane parts them (a few passes; each swap only moves those two).
+    for (int pass = 0; pass < 4; ++pass) {
+      bool swapped = false;
+      for (size_t i = 0; i < opaque_batches_.size(); ++i) {
+        Batch& earlier = opaque_batches_[i];
+        if (!earlier.alone || earlier.mesh != engine::PrimitiveType::Cube) continue;
+        for (size_t j = i + 1; j < opaque_batches_.size(); ++j) {
+          Batch& later = opaque_batches_[j];
+          if (!later.alone || later.mesh != engine::PrimitiveType::Cube) continue;
+          const MeshBuffers& cube = Mesh(engine::PrimitiveType::Cube);
+          if (DrawnBefore(opaque_[later.first].item->model, opaque_[earlier.first].item->model, cube.low, cube.high,
+                          view.camera_position)) {
+            std::swap(earlier, later);
+            swapped = true;
+          }
+        }
+      }
+      if (!swapped) break;
+    }
   } else {
     for (size_t i = 0; i < opaque_.size(); ++i) opaque_batches_.push_back(Alone(opaque_[i], i));
+  }
+  // A big item reaching past the fog's start (the road, the ground) is drawn in two bands of rows:
+  // below, the rows where all of it that shows lies nearer than the fog's start, drawn without
+  // fog; above, the rest, with it. The band is found by halving, its bound checked by clipping the
+  // mesh to the band's part of the view.
+  if (options_.fog_where_needed && view.fog && perspective) {
+    const glm::vec4 row1(view_projection[0][1], view_projection[1][1], view_projection[2][1], view_projection[3][1]),
+        row3(view_projection[0][3], view_projection[1][3], view_projection[2][3], view_projection[3][3]);
+    for (Batch& b : opaque_batches_) {
+      // (nearest: the exact distance of a box, the only flat closed mesh)
+      if (!b.alone || !b.fogged || !Mesh(b.mesh).flat || !(b.nearest < clear_of_fog)) continue;
+      const DrawItem& item = *opaque_[b.first].item;
+      const engine::Mesh& mesh = engine::PrimitiveMesh(b.mesh);
+      // The view's sides, near and far planes, and its top, then the band's.
+      std::array<glm::vec4, 6> band = {planes[0], planes[1], planes[2], planes[4], planes[5], planes[3]};
+      if (FarthestInside(mesh, item.model, band, view.camera_position) < clear_of_fog) {
+        b.fogged = false;  // all of it that shows
+        continue;
+      }
+      int low = 0, high = height;  // rows [0, low) clear of fog, [0, high) not
+      while (high - low > 1) {
+        const int rows = (low + high) / 2;
+        // Inside: y_clip <= top * w_clip, top the band's upper edge in normalised coordinates.
+        const float top = 2.0f * static_cast<float>(rows) / static_cast<float>(height) - 1.0f;
+        band[5] = top * row3 - row1;
+        if (FarthestInside(mesh, item.model, band, view.camera_position) < clear_of_fog) {
+          low = rows;
+        } else {
+          high = rows;
+        }
+      }
+      b.clear_rows = low;
+    }
+  }
+  // The rows at the bottom that a big box's face covers wholly (the ground): no sky there.
+  sky_hidden_rows_ = 0;
+  if (options_.batch && options_.cull) {
+    const glm::mat4 inverse_view_projection = glm::inverse(view_projection);
+    const MeshBuffers& cube = Mesh(engine::PrimitiveType::Cube);
+    for (const Batch& b : opaque_batches_) {
+      if (!b.alone || b.mesh != engine::PrimitiveType::Cube) continue;
+      const glm::mat4& model = opaque_[b.first].item->model;
+      const auto covers = [&](int rows) {
+        return BandShowsBox(inverse_view_projection, 2.0f * static_cast<float>(rows) / static_cast<float>(height) - 1.0f,
+                            model, cube.low, cube.high, view.camera_position);
+      };
+      if (!covers(sky_hidden_rows_ + 1)) continue;
+      int low = sky_hidden_rows_ + 1, high = height + 1;  // rows [0, low) covered, [0, high) not
+      while (high - low > 1) {
+        const int rows = (low + high) / 2;
+        (covers(rows) ? low : high) = rows;
+      }
+      sky_hidden_rows_ = low;
+    }
   }
   // Transparent ones farthest first; only neighbours in that order share a draw.
   std::stable_sort(blended_.begin(), blended_.end(),
@@ -637,12 +840,8 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches) {
   for (const Batch& b : batches) {
     const MeshBuffers& mesh = Mesh(b.mesh, b.detail);
     // A texture of white is not sampled.
-    const unsigned program = lit_programs_[(mesh.flat ? kFlatFaces : 0) | (b.texture != white_ ? kTextured : 0)];
-    if (program != bound_program) {
-      glUseProgram(program);
-      bound_program = program;
-      ++counts_.state_changes;
-    }
+    const int build = (mesh.flat ? kFlatFaces : 0) | (b.texture != white_ ? kTextured : 0);
+    const unsigned program = lit_programs_[build | (b.fogged ? kFogged : 0)];
     if (&mesh != bound_mesh) {
       glBindVertexArray(mesh.vao);
       bound_mesh = &mesh;
@@ -665,9 +864,28 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches) {
     }
     PointInstances(b.first);
     ++counts_.state_changes;
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-    counts_.draw_calls += 1;
-    counts_.triangles += mesh.index_count / 3 * static_cast<int>(b.count);
+    const auto draw = [&](unsigned with) {
+      if (with != bound_program) {
+        glUseProgram(with);
+        bound_program = with;
+        ++counts_.state_changes;
+      }
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+      counts_.draw_calls += 1;
+      counts_.triangles += mesh.index_count / 3 * static_cast<int>(b.count);
+    };
+    if (b.clear_rows > 0) {
+      // The scissor splits at whole pixels: each pixel is drawn by exactly one of the two.
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(view_left_, 0, view_width_, b.clear_rows);
+      draw(lit_programs_[build]);
+      glScissor(view_left_, b.clear_rows, view_width_, view_height_ - b.clear_rows);
+      draw(program);
+      glDisable(GL_SCISSOR_TEST);
+      counts_.state_changes += 4;
+    } else {
+      draw(program);
+    }
   }
   glDisable(GL_CULL_FACE);
 }

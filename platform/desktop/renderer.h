@@ -5,10 +5,13 @@
 // ones grouped by mesh, texture and facing, each group one draw call, nearer groups (and, within a
 // group, nearer items) first so hidden pixels fail the depth test before they are shaded, with the
 // few items that fill much of the view (the road, the ground) drawn alone in their turn; the sky
-// after them, only where nothing covers it. Items whose bounds lie outside the camera's view are
-// skipped, and the back faces of closed opaque meshes are culled when the camera is clearly outside
-// them; round meshes seen small are drawn coarse. Transparent items go last, farthest first, neighbours that share a mesh and texture in one
-// draw. Relies on a current GL context (window.h). Limits: no shadows; transparent items sorted by
+// after them, only where nothing covers it, and not in the rows that a box's face is known to fill.
+// Items whose bounds lie outside the camera's view are skipped, and the back faces of closed opaque
+// meshes are culled when the camera is clearly outside them; round meshes seen small are drawn
+// coarse. The fog, a large share of each pixel's cost, is worked out only where it can show: not
+// for items wholly nearer than its start, and the road and the ground are drawn in two bands of
+// rows split where their nearer part ends. Transparent items go last, farthest first, neighbours
+// that share a mesh and texture in one draw. Relies on a current GL context (window.h). Limits: no shadows; transparent items sorted by
 // the distance of their origins only.
 #pragma once
 #include <cstdint>
@@ -59,6 +62,7 @@ struct RenderOptions {
   bool batch = true;   // instanced groups, near first, sky after the opaque items
   bool cull = true;    // items out of view skipped, back faces of closed meshes culled
   bool coarse = true;  // round meshes seen small drawn coarse
+  bool fog_where_needed = true;  // items wholly nearer than the fog's start drawn without fog
 };
 
 class Renderer {
@@ -94,6 +98,8 @@ class Renderer {
     unsigned texture = 0;
     int facing = 0;  // 0: both faces drawn; 1: front faces wound clockwise on screen, -1: anticlockwise
     bool alone = false;  // an item that fills much of the view: drawn by itself, in its turn
+    bool fogged = true;  // false: wholly nearer than the fog's start, drawn without fog
+    int clear_rows = 0;  // fogged and alone: the view's rows from the bottom drawn without fog
     size_t first = 0, count = 0;
     float nearest = 0;  // the least distance from the camera to an item's bounds
   };
@@ -105,7 +111,7 @@ class Renderer {
 
   // The lit program's builds: lighting per pixel (round meshes) or per vertex (flat-faced ones),
   // with a texture or without (renderer.cpp).
-  unsigned lit_programs_[4] = {};
+  unsigned lit_programs_[8] = {};
   unsigned sky_program_ = 0, sprite_program_ = 0;
   unsigned empty_vao_ = 0;  // the sky's full-screen triangle has no vertex data
   unsigned sprite_vao_ = 0, sprite_vbo_ = 0;
@@ -114,6 +120,8 @@ class Renderer {
   std::map<std::pair<engine::PrimitiveType, engine::MeshDetail>, MeshBuffers> meshes_;
   TextureCache textures_;
   RenderOptions options_;
+  int view_left_ = 0, view_width_ = 0, view_height_ = 0;  // the viewport of the Draw under way
+  int sky_hidden_rows_ = 0;  // rows from the bottom known to show an opaque box: the sky skips them
   RenderCounts counts_;
   // Kept between frames so a frame allocates nothing once they have grown.
   struct Candidate {
