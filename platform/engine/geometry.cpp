@@ -167,17 +167,7 @@ bool BoxesOverlap(const BoxFrame& a, const BoxFrame& b) {
 
 bool Overlaps(const BoxFrame& a, const BoxFrame& b) {
   if (!(a.aligned && b.aligned)) return BoxesOverlap<false>(a, b);
-  // For two unturned boxes every one of the fifteen tests reaches at least as far as the plain
-  // gap test on one world axis (each of its reach terms is a non-negative extent times a factor
-  // of at least one, and rounding keeps sums of non-negative terms in order), and each measures a
-  // distance that is exactly an offset along that axis, or zero. So a pair whose finite offsets
-  // are within the summed half extents on all three axes overlaps; only the rest, apart or within
-  // a hair of touching, take the full test.
-  const glm::vec3 t = b.center - a.center;
-  const glm::vec3 reach = a.half_extents + b.half_extents;
-  constexpr float kMax = std::numeric_limits<float>::max();
-  const float x = std::fabs(t.x), y = std::fabs(t.y), z = std::fabs(t.z);
-  if ((x <= reach.x) & (y <= reach.y) & (z <= reach.z) & (x <= kMax) & (y <= kMax) & (z <= kMax)) return true;
+  if (UnturnedBoxesPlainlyOverlap(a.center, a.half_extents, b.center, b.half_extents)) return true;
   return BoxesOverlap<true>(a, b);
 }
 

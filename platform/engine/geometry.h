@@ -4,6 +4,8 @@
 // slightly conservative (a gap of about 1e-6 of the box size still reports overlap).
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -54,6 +56,22 @@ BoxFrame FrameOf(const Obb& b);
 Aabb BoundsOf(const Obb& b);
 Aabb BoundsOf(const BoxFrame& b);
 Aabb BoundsOf(const Sphere& s);
+
+// For two unturned boxes (clamped half extents, as in their frames) every one of the fifteen
+// separating-axis tests reaches at least as far as the plain gap test on one world axis (each of
+// its reach terms is a non-negative extent times a factor of at least one, and rounding keeps sums
+// of non-negative terms in order), and each measures a distance that is exactly an offset along
+// that axis, or zero. So a pair whose finite offsets are within the summed half extents on all
+// three axes overlaps, as the full test says; false means only "take the full test" (apart, or
+// within a hair of touching). The same whichever box comes first.
+inline bool UnturnedBoxesPlainlyOverlap(const glm::vec3& center_a, const glm::vec3& half_a, const glm::vec3& center_b,
+                                        const glm::vec3& half_b) {
+  const glm::vec3 t = center_b - center_a;
+  const glm::vec3 reach = half_a + half_b;
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const float x = std::fabs(t.x), y = std::fabs(t.y), z = std::fabs(t.z);
+  return (x <= reach.x) & (y <= reach.y) & (z <= reach.z) & (x <= kMax) & (y <= kMax) & (z <= kMax);
+}
 
 // Exact separating-axis test over the 15 candidate axes; stays correct for parallel edges.
 bool Overlaps(const Obb& a, const Obb& b);

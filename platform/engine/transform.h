@@ -104,7 +104,9 @@ class Transform {
   }
 
   static inline uint64_t changes_ = 1;
+  // What KeptSince reads, together: physics asks it of every collider's transform every step.
   uint64_t stamp_ = 0;  // changes_ at this transform's last local or parent change
+  Transform* parent_ = nullptr;
   // changes_ when each kept world value was last known right.
   mutable uint64_t position_at_ = 0, rotation_at_ = 0, scale_at_ = 0;
   mutable glm::vec3 world_position_{0.0f};
@@ -117,7 +119,6 @@ class Transform {
   glm::vec3 local_position_{0.0f};
   glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 local_scale_{1.0f};
-  Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
 
