@@ -68,7 +68,15 @@ void Physics::Unlist(Collider& c) {
   const auto at = std::find_if(list.items.begin(), list.items.end(), [&c](const SweepItem& i) { return i.collider == &c; });
   list.entries.erase(list.entries.begin() + (at - list.items.begin()));
   list.items.erase(at);
-  c.sweep_list_ = kNoList;
+  SetList(c, kNoList);
+}
+
+// The transforms of the colliders without a body are watched, so that a step in which none of
+// them moved need not look at them.
+void Physics::SetList(Collider& c, uint8_t list) {
+  if (c.sweep_list_ == kWithoutBody) c.Xform().Watch(-1);
+  c.sweep_list_ = list;
+  if (list == kWithoutBody) c.Xform().Watch(1);
 }
 
 Rigidbody* Collider::AttachedBody() const {
@@ -279,9 +287,13 @@ void Physics::FindContacts(std::vector<Contact>& out) {
   const bool unchanged = hierarchy == checked_hierarchy_ && body_enables_ == checked_body_enables_;
   checked_hierarchy_ = hierarchy;
   checked_body_enables_ = body_enables_;
+  // At the end of each step's pass every collider without a body has its shape right and its
+  // transforms watched: while none of those moved, only its own values can have changed.
+  const bool still_unmoved = unchanged && Transform::WatchedChanges() == checked_watched_;
+  checked_watched_ = Transform::WatchedChanges();
   for (Collider* c : joining_) {
     Rigidbody* body = c->AttachedBody();
-    c->sweep_list_ = body ? kWithBody : kWithoutBody;
+    SetList(*c, body ? kWithBody : kWithoutBody);
     c->Recompute();
     SweepEntry e{0, c->step_slot_, {}};
     SweepItem item{c, body, &c->Owner(), HearingHooks(*c, body), 0, 0, {}, {}};
@@ -294,6 +306,7 @@ void Physics::FindContacts(std::vector<Contact>& out) {
   for (uint8_t which : {kWithBody, kWithoutBody}) {
     SweepList& list = lists_[which];
     const bool look_for_body = which == kWithBody || !unchanged;
+    const bool unmoved = which == kWithoutBody && still_unmoved;
     size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
       SweepEntry e = list.entries[i];
@@ -308,7 +321,7 @@ void Physics::FindContacts(std::vector<Contact>& out) {
         }
       }
       item.flags = static_cast<uint8_t>((item.flags & ~kTrigger) | (c.is_trigger ? kTrigger : 0));
-      if (!c.Kept()) c.Recompute();
+      if (!(unmoved ? c.OwnValuesKept() : c.Kept())) c.Recompute();
       if (c.shape_version_ != item.shape_version) Describe(c, e, item);
       if ((item.body ? kWithBody : kWithoutBody) != which) {
         moved_.Push(e, item);
@@ -322,7 +335,7 @@ void Physics::FindContacts(std::vector<Contact>& out) {
   }
   for (size_t i = 0; i < moved_.size(); ++i) {
     const SweepItem& item = moved_.items[i];
-    item.collider->sweep_list_ = item.body ? kWithBody : kWithoutBody;
+    SetList(*item.collider, item.body ? kWithBody : kWithoutBody);
     lists_[item.collider->sweep_list_].Push(moved_.entries[i], item);
   }
   moved_.entries.clear();
@@ -331,31 +344,60 @@ void Physics::FindContacts(std::vector<Contact>& out) {
 
   // Every pair with a body on at least one side whose bounds overlap: each list's entries start at
   // or after the one before, so a scan from an entry stops at the first that starts beyond its end.
-  found_scratch_.clear();
+  // The boxes' overlaps are noted without a branch on each answer (which would be a coin toss), and
+  // the candidate pairs judged afterwards.
   const std::vector<SweepEntry>& moving = lists_[kWithBody].entries;
   const std::vector<SweepEntry>& still = lists_[kWithoutBody].entries;
   const std::vector<SweepItem>& moving_items = lists_[kWithBody].items;
   const std::vector<SweepItem>& still_items = lists_[kWithoutBody].items;
   const size_t nm = moving.size(), ns = still.size();
+  std::vector<std::pair<uint32_t, uint32_t>>& near = near_scratch_;
+  size_t near_moving = 0, count = 0;
+  const auto room = [&near, &count](size_t more) {
+    if (near.size() < count + more) near.resize(2 * (count + more));
+  };
   for (size_t a = 0; a < nm; ++a) {
     const SweepEntry& ea = moving[a];
-    for (size_t b = a + 1; b < nm && moving[b].key <= ea.box.max.z; ++b)
-      if (ea.box.Overlaps(moving[b].box)) Candidate(moving_items[a], ea.slot, moving_items[b], moving[b].slot);
+    size_t end = a + 1;
+    while (end < nm && moving[end].key <= ea.box.max.z) ++end;
+    room(end - a - 1);
+    for (size_t b = a + 1; b < end; ++b) {
+      near[count] = {static_cast<uint32_t>(a), static_cast<uint32_t>(b)};
+      count += ea.box.Overlaps(moving[b].box);
+    }
   }
+  near_moving = count;
   // A pair across the lists is found from the side that starts first (the one with a body on a tie).
   for (size_t a = 0, s0 = 0; a < nm; ++a) {
     const SweepEntry& ea = moving[a];
     while (s0 < ns && still[s0].key < ea.key) ++s0;
     if (s0 == ns) break;  // nothing still starts after this one or any later one
-    for (size_t s = s0; s < ns && still[s].key <= ea.box.max.z; ++s)
-      if (ea.box.Overlaps(still[s].box)) Candidate(moving_items[a], ea.slot, still_items[s], still[s].slot);
+    size_t end = s0;
+    while (end < ns && still[end].key <= ea.box.max.z) ++end;
+    room(end - s0);
+    for (size_t s = s0; s < end; ++s) {
+      near[count] = {static_cast<uint32_t>(a), static_cast<uint32_t>(s)};
+      count += ea.box.Overlaps(still[s].box);
+    }
   }
   for (size_t s = 0, m0 = 0; s < ns; ++s) {
     const SweepEntry& es = still[s];
     while (m0 < nm && moving[m0].key <= es.key) ++m0;
     if (m0 == nm) break;
-    for (size_t m = m0; m < nm && moving[m].key <= es.box.max.z; ++m)
-      if (es.box.Overlaps(moving[m].box)) Candidate(moving_items[m], moving[m].slot, still_items[s], es.slot);
+    size_t end = m0;
+    while (end < nm && moving[end].key <= es.box.max.z) ++end;
+    room(end - m0);
+    for (size_t m = m0; m < end; ++m) {
+      near[count] = {static_cast<uint32_t>(m), static_cast<uint32_t>(s)};
+      count += es.box.Overlaps(moving[m].box);
+    }
+  }
+  found_scratch_.clear();
+  for (size_t k = 0; k < count; ++k) {
+    const auto [m, other] = near[k];
+    const std::vector<SweepEntry>& list = k < near_moving ? moving : still;
+    const std::vector<SweepItem>& items = k < near_moving ? moving_items : still_items;
+    Candidate(moving_items[m], moving[m].slot, items[other], list[other].slot);
   }
   SortPairKeys(by_id_.size(), found_scratch_, pairs_scratch_, bucket_scratch_);
   out.resize(pairs_scratch_.size());

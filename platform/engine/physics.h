@@ -90,11 +90,9 @@ class Collider : public Component {
   glm::vec3 Extent() const;
   // Whether the kept shape and bounds still hold: read for every collider in every step, so it
   // looks only at this collider's own fields and its transforms' change stamps.
-  bool Kept() const {
-    // NaN values never compare equal, so a collider with a NaN size is worked out each time.
-    return bounds_mark_ != 0 && xform_->UnchangedSince(bounds_mark_) && bounds_center_ == center &&
-           bounds_extent_ == Extent();
-  }
+  bool Kept() const { return bounds_mark_ != 0 && xform_->UnchangedSince(bounds_mark_) && OwnValuesKept(); }
+  // NaN values never compare equal, so a collider with a NaN size is worked out each time.
+  bool OwnValuesKept() const { return bounds_center_ == center && bounds_extent_ == Extent(); }
   void Refresh() const {
     if (!Kept()) Recompute();
   }
@@ -231,6 +229,7 @@ class Physics {
   void SortByKey(SweepList& list);
   void Candidate(const SweepItem& a, uint32_t a_slot, const SweepItem& b, uint32_t b_slot);
   void Unlist(Collider& c);
+  static void SetList(Collider& c, uint8_t list);
   static void Dispatch(Collider& self, Collider& other, int kind);
 
   std::vector<Collider*> colliders_;  // enabled colliders on active objects, in enable order
@@ -248,6 +247,8 @@ class Physics {
   // Rigidbody enables so far, and that count and the hierarchy version at the last step's look for
   // the bodies of the colliders without one.
   uint64_t body_enables_ = 0, checked_body_enables_ = 0, checked_hierarchy_ = 0;
+  // Transform::WatchedChanges() at the last step's look at the colliders without a body.
+  uint64_t checked_watched_ = 0;
   const Engine* engine_ = nullptr;  // the engine of the colliders, once one was enabled
   // The sweep's two lists, each sorted by min z and kept between steps (most colliders move a
   // little or not at all, so a step's re-sort is a pass). Colliders without a body never touch each
@@ -257,6 +258,7 @@ class Physics {
   SweepList moved_;  // scratch: colliders whose body came or went, changing lists
   SweepList sorted_scratch_;  // scratch of a full sort
   std::vector<uint32_t> order_scratch_;
+  std::vector<std::pair<uint32_t, uint32_t>> near_scratch_;  // places in the lists of pairs whose bounds overlap
   std::vector<uint64_t> found_scratch_, pairs_scratch_;  // pair keys
   std::vector<uint32_t> bucket_scratch_;
   std::vector<Contact> now_scratch_, previous_scratch_;

@@ -133,6 +133,8 @@ void Transform::DetachFromParent() {
   if (!parent_) return;
   owner_.GetEngine().NoteHierarchyChange();
   if (owner_.queried_below_) parent_->Owner().AddQueriedBelow(-int64_t{owner_.queried_below_});
+  if (watched_below_)
+    for (Transform* t = parent_; t; t = t->parent_) t->watched_below_ -= watched_below_;
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
@@ -152,6 +154,8 @@ void Transform::SetParent(Transform* parent, bool keep_world) {
   if (parent_) {
     parent_->children_.push_back(this);
     if (owner_.queried_below_) parent_->Owner().AddQueriedBelow(owner_.queried_below_);
+    if (watched_below_)
+      for (Transform* t = parent_; t; t = t->parent_) t->watched_below_ += watched_below_;
   }
   if (keep_world) {
     SetPosition(world_pos);
