@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -50,11 +52,13 @@ struct BoxFrame {
   // such boxes is tested without working out one frame in the other.
   bool aligned = true;
 };
-BoxFrame FrameOf(const Obb& b);
+inline BoxFrame FrameOf(const Obb& b);
+// The same, written field by field into out (a kept frame, worked out again at every move).
+inline void FrameInto(const Obb& b, BoxFrame& out);
 
 // Rounded outward by a hair, so shapes that test as touching never drop out of a broad phase.
 Aabb BoundsOf(const Obb& b);
-Aabb BoundsOf(const BoxFrame& b);
+inline Aabb BoundsOf(const BoxFrame& b);
 Aabb BoundsOf(const Sphere& s);
 
 // For two unturned boxes (clamped half extents, as in their frames) every one of the fifteen
@@ -103,5 +107,82 @@ std::optional<RayHit> Intersect(const Ray& ray, const Sphere& s, float max_dista
 glm::quat UnitRotation(const glm::quat& q);
 // Unit-length direction, or nullopt for a zero-length or non-finite one.
 std::optional<glm::vec3> UnitDirection(const glm::vec3& d);
+
+// ---- Inline: a physics step works out the frame and bounds of every moving box ----------------
+
+namespace geometry_detail {
+
+// Added to |R| terms of the box-box test; scales with the half extents it multiplies.
+inline constexpr float kAxisBias = 1e-6f;
+
+inline glm::vec3 ClampHalf(const glm::vec3& h) { return glm::max(h, glm::vec3(0.0f)); }
+
+// A float's bits and back, as std::bit_cast (which not every standard library has yet) gives them.
+inline uint32_t Bits(float x) {
+  uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+inline float FromBits(uint32_t bits) {
+  float x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// The next float toward +infinity (up) or -infinity, as std::nextafter gives it, without a call
+// into the maths library: every collider's bounds take six of these at each change. A finite
+// non-zero float steps by one in its bits, up for a positive one and down for a negative one.
+inline float StepUp(float x) {
+  if (std::isnan(x) || x == std::numeric_limits<float>::infinity()) return x;
+  if (x == 0.0f) return std::numeric_limits<float>::denorm_min();
+  const uint32_t bits = Bits(x);
+  return FromBits(bits + 1u - ((bits >> 31) << 1));
+}
+inline float StepDown(float x) { return -StepUp(-x); }
+
+// center -/+ extent, each rounded one step outward so rounding never shrinks the bounds.
+inline Aabb OutwardBounds(const glm::vec3& center, const glm::vec3& extent) {
+  Aabb out{center - extent, center + extent};
+  for (int i = 0; i < 3; ++i) {
+    out.min[i] = StepDown(out.min[i]);
+    out.max[i] = StepUp(out.max[i]);
+  }
+  return out;
+}
+
+// h clamped, axes as columns.
+inline Aabb BoxBounds(const glm::vec3& center, const glm::vec3& h, const glm::mat3& axes) {
+  // The same bias as the box-box test, so boxes that test as touching keep overlapping bounds.
+  const glm::vec3 extent = glm::abs(axes[0]) * h.x + glm::abs(axes[1]) * h.y + glm::abs(axes[2]) * h.z +
+                           kAxisBias * (h.x + h.y + h.z);
+  return OutwardBounds(center, extent);
+}
+
+BoxFrame TurnedFrameOf(const Obb& b);
+
+}  // namespace geometry_detail
+
+inline void FrameInto(const Obb& b, BoxFrame& out) {
+  using namespace geometry_detail;
+  // Most boxes are not turned at all: the identity, bit for bit, is its own unit rotation and axes.
+  const glm::quat& q = b.rotation;
+  if (q.w == 1.0f && Bits(q.x) == 0 && Bits(q.y) == 0 && Bits(q.z) == 0) {
+    out.center = b.center;
+    out.half_extents = ClampHalf(b.half_extents);
+    out.rotation = q;
+    out.axes = glm::mat3(1.0f);
+    out.aligned = true;
+    return;
+  }
+  out = TurnedFrameOf(b);
+}
+
+inline BoxFrame FrameOf(const Obb& b) {
+  BoxFrame frame;
+  FrameInto(b, frame);
+  return frame;
+}
+
+inline Aabb BoundsOf(const BoxFrame& b) { return geometry_detail::BoxBounds(b.center, b.half_extents, b.axes); }
 
 }  // namespace engine

@@ -103,8 +103,14 @@ Rigidbody* Collider::AttachedBody() const {
 
 void Collider::Recompute() const {
   xform_ = &Xform();
-  shape_ = ComputeShape();
-  bounds_ = shape_.is_box ? BoundsOf(shape_.box) : BoundsOf(shape_.sphere);
+  shape_.is_box = is_box_;
+  if (is_box_) {
+    FrameInto(static_cast<const BoxCollider*>(this)->WorldBox(), shape_.box);
+    bounds_ = BoundsOf(shape_.box);
+  } else {
+    shape_.sphere = static_cast<const SphereCollider*>(this)->WorldSphere();
+    bounds_ = BoundsOf(shape_.sphere);
+  }
   bounds_mark_ = Transform::ChangeMark();
   bounds_center_ = center;
   bounds_extent_ = Extent();
@@ -307,10 +313,10 @@ void Physics::FindContacts(std::vector<Contact>& out) {
     SweepList& list = lists_[which];
     const bool look_for_body = which == kWithBody || !unchanged;
     const bool unmoved = which == kWithoutBody && still_unmoved;
-    size_t kept = 0;
+    bool leaving = false;
     for (size_t i = 0; i < list.size(); ++i) {
-      SweepEntry e = list.entries[i];
-      SweepItem item = list.items[i];
+      SweepEntry& e = list.entries[i];
+      SweepItem& item = list.items[i];
       const Collider& c = *item.collider;
       if (look_for_body) {
         Rigidbody* body = c.AttachedBody();
@@ -318,17 +324,23 @@ void Physics::FindContacts(std::vector<Contact>& out) {
           item.body = body;
           item.hooks = HearingHooks(c, body);
           slots_[e.slot].hooks = item.hooks;
+          leaving |= (body ? kWithBody : kWithoutBody) != which;
         }
       }
-      item.flags = static_cast<uint8_t>((item.flags & ~kTrigger) | (c.is_trigger ? kTrigger : 0));
+      const uint8_t flags = static_cast<uint8_t>((item.flags & ~kTrigger) | (c.is_trigger ? kTrigger : 0));
+      if (flags != item.flags) item.flags = flags;
       if (!(unmoved ? c.OwnValuesKept() : c.Kept())) c.Recompute();
       if (c.shape_version_ != item.shape_version) Describe(c, e, item);
-      if ((item.body ? kWithBody : kWithoutBody) != which) {
-        moved_.Push(e, item);
+    }
+    if (!leaving) continue;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if ((list.items[i].body ? kWithBody : kWithoutBody) != which) {
+        moved_.Push(list.entries[i], list.items[i]);
         continue;
       }
-      list.entries[kept] = e;
-      list.items[kept++] = item;
+      list.entries[kept] = list.entries[i];
+      list.items[kept++] = list.items[i];
     }
     list.entries.resize(kept);
     list.items.resize(kept);

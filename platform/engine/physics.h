@@ -62,11 +62,10 @@ struct WorldShape {
   }
 };
 
+// Its fields are laid out for the physics step, which reads the last ones (from is_trigger to the
+// derived class's size or radius) of every collider every step: they start a cache line of their own.
 class Collider : public Component {
  public:
-  bool is_trigger = false;
-  glm::vec3 center{0.0f};  // in the object's local space
-
   // The body this collider moves with: on its object or the nearest parent; null when static.
   Rigidbody* AttachedBody() const;
   // The shape in world space and its bounds, asked of every collider every step: worked out
@@ -81,8 +80,6 @@ class Collider : public Component {
 
  protected:
   explicit Collider(bool is_box) : is_box_(is_box) {}
-  // The shape worked out afresh.
-  virtual WorldShape ComputeShape() const = 0;
 
  private:
   friend class Physics;
@@ -96,17 +93,13 @@ class Collider : public Component {
   void Refresh() const {
     if (!Kept()) Recompute();
   }
+  // The shape and bounds worked out afresh (a moving box's at every step), in place.
   void Recompute() const;
   // As last refreshed: for the step, which has just asked every collider for its bounds.
   const WorldShape& RefreshedShape() const { return shape_; }
 
-  // What Kept() reads, together: the transform, the mark and the values the shape was worked out for.
-  const bool is_box_;
   mutable const Transform* xform_ = nullptr;  // the owner's, once worked out
   mutable uint64_t bounds_mark_ = 0;  // Transform::ChangeMark() when bounds_ was worked out; 0: never
-  mutable glm::vec3 bounds_center_{0.0f}, bounds_extent_{0.0f};
-  // Rises with each working out: the step copies the shape, and others may ask for it between steps.
-  mutable uint32_t shape_version_ = 0;
   // The step's own records: the place in the step's id-ordered list, and the sweep list the
   // collider is in (kNoList until its first step).
   uint32_t step_slot_ = 0;
@@ -119,6 +112,21 @@ class Collider : public Component {
   mutable uint64_t bodies_version_ = 0;
   mutable Aabb bounds_;
   mutable WorldShape shape_;
+
+ public:
+  alignas(64) bool is_trigger = false;
+
+ private:
+  const bool is_box_;
+
+ public:
+  glm::vec3 center{0.0f};  // in the object's local space
+
+ private:
+  // The values the shape was worked out for, and a count that rises with each working out: the
+  // step copies the shape, and others may ask for it between steps.
+  mutable glm::vec3 bounds_center_{0.0f}, bounds_extent_{0.0f};
+  mutable uint32_t shape_version_ = 0;
 };
 
 class BoxCollider final : public Collider {
@@ -127,9 +135,6 @@ class BoxCollider final : public Collider {
   glm::vec3 size{1.0f};
   Obb WorldBox() const;
   std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const override;
-
- protected:
-  WorldShape ComputeShape() const override { return {true, FrameOf(WorldBox()), {}}; }
 };
 
 class SphereCollider final : public Collider {
@@ -138,9 +143,6 @@ class SphereCollider final : public Collider {
   float radius = 0.5f;
   Sphere WorldSphere() const;
   std::optional<RayHit> Raycast(const Ray& ray, float max_distance) const override;
-
- protected:
-  WorldShape ComputeShape() const override { return {false, {}, WorldSphere()}; }
 };
 
 inline glm::vec3 Collider::Extent() const {

@@ -63,28 +63,19 @@ glm::mat4 Transform::LocalToWorld() const {
   return world_matrix_;
 }
 
-glm::vec3 Transform::Position() const {
-  if (position_at_ != changes_) {
-    if (!KeptSince(position_at_)) world_position_ = parent_ ? parent_->TransformPoint(local_position_) : local_position_;
-    position_at_ = changes_;
-  }
-  return world_position_;
+void Transform::RefreshPosition() const {
+  if (!KeptSince(position_at_)) world_position_ = parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+  position_at_ = changes_;
 }
 
-glm::quat Transform::Rotation() const {
-  if (rotation_at_ != changes_) {
-    if (!KeptSince(rotation_at_)) world_rotation_ = parent_ ? parent_->Rotation() * local_rotation_ : local_rotation_;
-    rotation_at_ = changes_;
-  }
-  return world_rotation_;
+void Transform::RefreshRotation() const {
+  if (!KeptSince(rotation_at_)) world_rotation_ = parent_ ? parent_->Rotation() * local_rotation_ : local_rotation_;
+  rotation_at_ = changes_;
 }
 
-glm::vec3 Transform::LossyScale() const {
-  if (scale_at_ != changes_) {
-    if (!KeptSince(scale_at_)) world_scale_ = parent_ ? parent_->LossyScale() * local_scale_ : local_scale_;
-    scale_at_ = changes_;
-  }
-  return world_scale_;
+void Transform::RefreshScale() const {
+  if (!KeptSince(scale_at_)) world_scale_ = parent_ ? parent_->LossyScale() * local_scale_ : local_scale_;
+  scale_at_ = changes_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

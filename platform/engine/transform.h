@@ -43,10 +43,19 @@ class Transform {
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
-  // World space.
-  glm::vec3 Position() const;
-  glm::quat Rotation() const;
-  glm::vec3 LossyScale() const;
+  // World space: kept between changes, so the common read is inline.
+  glm::vec3 Position() const {
+    if (position_at_ != changes_) RefreshPosition();
+    return world_position_;
+  }
+  glm::quat Rotation() const {
+    if (rotation_at_ != changes_) RefreshRotation();
+    return world_rotation_;
+  }
+  glm::vec3 LossyScale() const {
+    if (scale_at_ != changes_) RefreshScale();
+    return world_scale_;
+  }
   void SetPosition(const glm::vec3& p);
   void SetRotation(const glm::quat& q);
   glm::vec3 EulerAngles() const;
@@ -102,6 +111,9 @@ class Transform {
   friend class Engine;
   friend class GameObject;
   void DetachFromParent();
+  void RefreshPosition() const;
+  void RefreshRotation() const;
+  void RefreshScale() const;
   void Changed() {
     stamp_ = ++changes_;
     if (watched_below_) ++watched_changes_;
