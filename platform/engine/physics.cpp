@@ -236,6 +236,7 @@ void Physics::Integrate(float dt) {
 }
 
 namespace {
+constexpr size_t kLookAhead = 8;
 // NaN keys would break the ordering; such boxes overlap nothing, so they go to the end.
 float SortKey(float min_z) { return std::isnan(min_z) ? std::numeric_limits<float>::infinity() : min_z; }
 }  // namespace
@@ -314,12 +315,20 @@ void Physics::FindContacts(std::vector<Contact>& out) {
     const bool look_for_body = which == kWithBody || !unchanged;
     const bool unmoved = which == kWithoutBody && still_unmoved;
     bool leaving = false;
-    for (size_t i = 0; i < list.size(); ++i) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      // The colliders lie apart in memory: asking for one a few ahead overlaps the waits.
+      if (i + kLookAhead < n) __builtin_prefetch(&list.items[i + kLookAhead].collider->is_trigger);
       SweepEntry& e = list.entries[i];
       SweepItem& item = list.items[i];
       const Collider& c = *item.collider;
       if (look_for_body) {
-        Rigidbody* body = c.AttachedBody();
+        // While no body was enabled and the hierarchy is the same, the body found last holds as
+        // long as it is still enabled and not being destroyed (the nearer ones were passed over
+        // for reasons that still hold).
+        Rigidbody* body = unchanged && item.body && item.body->Enabled() && !item.body->DestroyPending()
+                              ? item.body
+                              : c.AttachedBody();
         if (body != item.body || !unchanged) {
           item.body = body;
           item.hooks = HearingHooks(c, body);
