@@ -277,6 +277,23 @@ uint32_t HearingHooks(const Collider& c, const Rigidbody* body) {
 }
 }  // namespace
 
+// Inline: the sweep judges thousands of these a step.
+inline void Physics::Candidate(const SweepItem& a, uint32_t a_slot, const SweepItem& b, uint32_t b_slot) {
+  if (!((a.flags | b.flags) & kTrigger)) return;
+  if (a.body && a.body == b.body) return;  // parts of one body do not touch each other
+  if (a.owner == b.owner) return;
+  // Two unturned boxes that plainly overlap are answered from the step's own copy of their shapes,
+  // as the full test answers them; the rest take the full test.
+  if (!((a.flags & b.flags & kAlignedBox) && UnturnedBoxesPlainlyOverlap(a.center, a.half, b.center, b.half))) {
+    // In the order they were enabled: the box test works in the first one's frame.
+    const Collider* ca = a.collider;
+    const Collider* cb = b.collider;
+    if (ca->enable_order_ > cb->enable_order_) std::swap(ca, cb);
+    if (!ca->RefreshedShape().Overlaps(cb->RefreshedShape())) return;
+  }
+  found_scratch_.push_back(Contact::KeyOf(std::min(a_slot, b_slot), std::max(a_slot, b_slot)));
+}
+
 void Physics::FindContacts(std::vector<Contact>& out) {
   // The last step's contacts keep the places they were found at until this step's calls are made.
   renumbered_ = slots_stale_;
@@ -426,22 +443,6 @@ void Physics::FindContacts(std::vector<Contact>& out) {
     const uint64_t key = pairs_scratch_[k];
     out[k] = {key, slots_[key >> 32].hooks | slots_[key & 0xffffffffu].hooks};
   }
-}
-
-void Physics::Candidate(const SweepItem& a, uint32_t a_slot, const SweepItem& b, uint32_t b_slot) {
-  if (!((a.flags | b.flags) & kTrigger)) return;
-  if (a.body && a.body == b.body) return;  // parts of one body do not touch each other
-  if (a.owner == b.owner) return;
-  // Two unturned boxes that plainly overlap are answered from the step's own copy of their shapes,
-  // as the full test answers them; the rest take the full test.
-  if (!((a.flags & b.flags & kAlignedBox) && UnturnedBoxesPlainlyOverlap(a.center, a.half, b.center, b.half))) {
-    // In the order they were enabled: the box test works in the first one's frame.
-    const Collider* ca = a.collider;
-    const Collider* cb = b.collider;
-    if (ca->enable_order_ > cb->enable_order_) std::swap(ca, cb);
-    if (!ca->RefreshedShape().Overlaps(cb->RefreshedShape())) return;
-  }
-  found_scratch_.push_back(Contact::KeyOf(std::min(a_slot, b_slot), std::max(a_slot, b_slot)));
 }
 
 void Physics::SortByKey(SweepList& list) {
