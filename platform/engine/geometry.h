@@ -129,25 +129,23 @@ inline float FromBits(uint32_t bits) {
   return x;
 }
 
-// The next float toward +infinity (up) or -infinity, as std::nextafter gives it, without a call
-// into the maths library: every collider's bounds take six of these at each change. A finite
-// non-zero float steps by one in its bits, up for a positive one and down for a negative one.
-inline float StepUp(float x) {
-  if (std::isnan(x) || x == std::numeric_limits<float>::infinity()) return x;
-  if (x == 0.0f) return std::numeric_limits<float>::denorm_min();
-  const uint32_t bits = Bits(x);
-  return FromBits(bits + 1u - ((bits >> 31) << 1));
+// The next float toward +infinity, as std::nextafter gives it, on the float's bits and without a
+// call into the maths library or a branch: every moving collider's bounds take six of these at
+// each step. NaN and +infinity stay, a zero of either sign becomes the least subnormal, and any
+// other float steps by one in its bits, up for a positive one and down for a negative one.
+inline uint32_t StepUpBits(uint32_t bits) {
+  const uint32_t magnitude = bits & 0x7fffffffu;
+  const uint32_t stepped = magnitude == 0 ? 1u : bits + 1u - ((bits >> 31) << 1);
+  return (magnitude > 0x7f800000u) | (bits == 0x7f800000u) ? bits : stepped;
 }
+
+inline float StepUp(float x) { return FromBits(StepUpBits(Bits(x))); }
 inline float StepDown(float x) { return -StepUp(-x); }
 
 // center -/+ extent, each rounded one step outward so rounding never shrinks the bounds.
 inline Aabb OutwardBounds(const glm::vec3& center, const glm::vec3& extent) {
-  Aabb out{center - extent, center + extent};
-  for (int i = 0; i < 3; ++i) {
-    out.min[i] = StepDown(out.min[i]);
-    out.max[i] = StepUp(out.max[i]);
-  }
-  return out;
+  const glm::vec3 lo = center - extent, hi = center + extent;
+  return {{StepDown(lo.x), StepDown(lo.y), StepDown(lo.z)}, {StepUp(hi.x), StepUp(hi.y), StepUp(hi.z)}};
 }
 
 // h clamped, axes as columns.
