@@ -169,48 +169,75 @@ void Physics::Step(float dt) {
   // Listed first (an exit's sides are judged before any call runs), by place in previous (exits)
   // or in now. The last step's contacts name places of its own id-ordered list; while no collider
   // came or went both lists share them, and a pair's key orders it as its ids do.
+  //
+  // A stay that no object of the pair could hear is passed over while what the step was told of
+  // them still holds (no component added, nothing re-parented, no body enabled since the look), so
+  // such stays are not listed at all; a call that breaks that has the rest listed again, every
+  // stay in its turn. Each listed call keeps where the walk of both lists stood before it.
+  if (previous.empty() && now.empty()) return;
   const std::vector<SlotInfo>& was = renumbered_ ? previous_slots_ : slots_;
-  std::vector<std::pair<uint32_t, int>>& calls = calls_scratch_;
-  calls.clear();
-  const auto diff = [&](auto previous_key, auto now_key) {
-    size_t i = 0, j = 0;
+  const auto trusted = [this] {
+    return engine_->HierarchyVersion() == checked_hierarchy_ && body_enables_ == checked_body_enables_;
+  };
+  std::vector<uint8_t>& judged = judged_scratch_;  // by place in previous: exits to be called
+  judged.assign(previous.size(), 0);
+  const auto list = [&](auto previous_key, auto now_key, size_t i, size_t j, bool first, bool every_stay,
+                        std::vector<Call>& calls) {
+    calls.clear();
     while (i < previous.size() || j < now.size()) {
+      const Call at{0, kExit, static_cast<uint32_t>(i), static_cast<uint32_t>(j)};
       if (j == now.size() || (i < previous.size() && previous_key(i) < now_key(j))) {
-        Collider* a = was[previous[i].Lo()].ref.Get();
-        Collider* b = was[previous[i].Hi()].ref.Get();
-        if (a && b && a->IsActiveAndEnabled() && b->IsActiveAndEnabled()) calls.push_back({static_cast<uint32_t>(i), kExit});
+        if (first) {
+          Collider* a = was[previous[i].Lo()].ref.Get();
+          Collider* b = was[previous[i].Hi()].ref.Get();
+          judged[i] = a && b && a->IsActiveAndEnabled() && b->IsActiveAndEnabled();
+        }
+        if (judged[i]) calls.push_back({static_cast<uint32_t>(i), kExit, at.i, at.j});
         ++i;
       } else if (i == previous.size() || now_key(j) < previous_key(i)) {
-        calls.push_back({static_cast<uint32_t>(j++), kEnter});
+        calls.push_back({static_cast<uint32_t>(j++), kEnter, at.i, at.j});
       } else {
-        calls.push_back({static_cast<uint32_t>(j++), kStay});
+        if (every_stay || (now[j].hooks & kHookTriggerStay)) calls.push_back({static_cast<uint32_t>(j), kStay, at.i, at.j});
+        ++j;
         ++i;
       }
     }
   };
-  if (!renumbered_) {
-    diff([&](size_t i) { return previous[i].key; }, [&](size_t j) { return now[j].key; });
-  } else {
-    const auto ids = [](const std::vector<SlotInfo>& slots, const Contact& c) {
-      return std::pair(slots[c.Lo()].id, slots[c.Hi()].id);
-    };
-    diff([&](size_t i) { return ids(was, previous[i]); }, [&](size_t j) { return ids(slots_, now[j]); });
-  }
-  for (auto [index, kind] : calls) {
-    const Contact& c = kind == kExit ? previous[index] : now[index];
-    // A stay that no object of the pair could hear is passed over, while what it was told of them
-    // still holds (no component added, nothing re-parented, no body enabled since the look).
-    if (kind == kStay && !(c.hooks & kHookTriggerStay) && engine_->HierarchyVersion() == checked_hierarchy_ &&
-        body_enables_ == checked_body_enables_)
-      continue;
-    const std::vector<SlotInfo>& slots = kind == kExit ? was : slots_;
+  const auto list_from = [&](size_t i, size_t j, bool first, bool every_stay, std::vector<Call>& calls) {
+    if (!renumbered_) {
+      list([&](size_t k) { return previous[k].key; }, [&](size_t k) { return now[k].key; }, i, j, first, every_stay,
+           calls);
+    } else {
+      const auto ids = [](const std::vector<SlotInfo>& slots, const Contact& c) {
+        return std::pair(slots[c.Lo()].id, slots[c.Hi()].id);
+      };
+      list([&](size_t k) { return ids(was, previous[k]); }, [&](size_t k) { return ids(slots_, now[k]); }, i, j, first,
+           every_stay, calls);
+    }
+  };
+  std::vector<Call>* calls = &calls_scratch_;
+  bool every_stay = !trusted();
+  list_from(0, 0, true, every_stay, *calls);
+  for (size_t k = 0; k < calls->size(); ++k) {
+    const Call call = (*calls)[k];
+    const Contact& c = call.kind == kExit ? previous[call.index] : now[call.index];
+    if (call.kind == kStay && !(c.hooks & kHookTriggerStay) && trusted()) continue;
+    const std::vector<SlotInfo>& slots = call.kind == kExit ? was : slots_;
     const Ref<Collider>& ra = slots[c.Lo()].ref;
     const Ref<Collider>& rb = slots[c.Hi()].ref;
     Collider* a = ra.Get();
     Collider* b = rb.Get();
-    if (!a || !b) continue;  // destroyed by an earlier call of this step
-    Dispatch(*a, *b, kind);
-    if ((a = ra.Get()) && (b = rb.Get())) Dispatch(*b, *a, kind);
+    if (a && b) {  // else destroyed by an earlier call of this step
+      Dispatch(*a, *b, call.kind);
+      if ((a = ra.Get()) && (b = rb.Get())) Dispatch(*b, *a, call.kind);
+    }
+    if (!every_stay && !trusted()) {
+      // The rest, from just after this call, with every stay.
+      every_stay = true;
+      list_from(call.i + (call.kind != kEnter), call.j + (call.kind != kExit), false, true, rest_calls_scratch_);
+      calls = &rest_calls_scratch_;
+      k = static_cast<size_t>(-1);
+    }
   }
 }
 

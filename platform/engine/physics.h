@@ -264,7 +264,15 @@ class Physics {
   std::vector<uint64_t> found_scratch_, pairs_scratch_;  // pair keys
   std::vector<uint32_t> bucket_scratch_;
   std::vector<Contact> now_scratch_, previous_scratch_;
-  std::vector<std::pair<uint32_t, int>> calls_scratch_;  // (index in previous or now, kind)
+  // A trigger call to make: the place in previous (an exit) or in now, and where the walk of both
+  // stood before it.
+  struct Call {
+    uint32_t index;
+    int kind;
+    uint32_t i, j;
+  };
+  std::vector<Call> calls_scratch_, rest_calls_scratch_;
+  std::vector<uint8_t> judged_scratch_;
   std::vector<Rigidbody*> integrate_scratch_;
 };
 
