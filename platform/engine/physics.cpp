@@ -263,7 +263,7 @@ void Physics::Integrate(float dt) {
 }
 
 namespace {
-constexpr size_t kLookAhead = 8;
+constexpr size_t kLookAhead = 8;  // colliders fetched ahead in the step's pass over them
 // NaN keys would break the ordering; such boxes overlap nothing, so they go to the end.
 float SortKey(float min_z) { return std::isnan(min_z) ? std::numeric_limits<float>::infinity() : min_z; }
 }  // namespace
@@ -380,8 +380,7 @@ void Physics::FindContacts(std::vector<Contact>& out) {
           leaving |= (body ? kWithBody : kWithoutBody) != which;
         }
       }
-      const uint8_t flags = static_cast<uint8_t>((item.flags & ~kTrigger) | (c.is_trigger ? kTrigger : 0));
-      if (flags != item.flags) item.flags = flags;
+      item.flags = static_cast<uint8_t>((item.flags & ~kTrigger) | (c.is_trigger ? kTrigger : 0));
       if (!(unmoved ? c.OwnValuesKept() : c.Kept())) c.Recompute();
       if (c.shape_version_ != item.shape_version) Describe(c, e, item);
     }
