@@ -136,7 +136,7 @@ inline float FromBits(uint32_t bits) {
 inline uint32_t StepUpBits(uint32_t bits) {
   const uint32_t magnitude = bits & 0x7fffffffu;
   const uint32_t stepped = magnitude == 0 ? 1u : bits + 1u - ((bits >> 31) << 1);
-  return (magnitude > 0x7f800000u) | (bits == 0x7f800000u) ? bits : stepped;
+  return ((magnitude > 0x7f800000u) | (bits == 0x7f800000u)) ? bits : stepped;
 }
 
 inline float StepUp(float x) { return FromBits(StepUpBits(Bits(x))); }
