@@ -13,47 +13,13 @@
 namespace engine {
 namespace {
 
-// Added to |R| terms of the box-box test; scales with the half extents it multiplies.
-constexpr float kAxisBias = 1e-6f;
+using namespace geometry_detail;
+
 // A normalised local direction component below this is treated as parallel to that slab, so
 // 1/d never overflows; the drift this ignores is at most 1e-6 of the distance travelled.
 constexpr float kParallel = 1e-6f;
 
-glm::vec3 ClampHalf(const glm::vec3& h) { return glm::max(h, glm::vec3(0.0f)); }
-
 float ClampRadius(float r) { return r > 0.0f ? r : 0.0f; }
-
-// A float's bits and back, as std::bit_cast (which not every standard library has yet) gives them.
-uint32_t Bits(float x) {
-  uint32_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-float FromBits(uint32_t bits) {
-  float x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-
-// The next float toward +infinity (up) or -infinity, as std::nextafter gives it, without a call
-// into the maths library: every collider's bounds take six of these at each change.
-float StepUp(float x) {
-  if (std::isnan(x) || x == std::numeric_limits<float>::infinity()) return x;
-  if (x == 0.0f) return std::numeric_limits<float>::denorm_min();
-  const uint32_t bits = Bits(x);
-  return FromBits(x > 0.0f ? bits + 1 : bits - 1);
-}
-float StepDown(float x) { return -StepUp(-x); }
-
-// center -/+ extent, each rounded one step outward so rounding never shrinks the bounds.
-Aabb OutwardBounds(const glm::vec3& center, const glm::vec3& extent) {
-  Aabb out{center - extent, center + extent};
-  for (int i = 0; i < 3; ++i) {
-    out.min[i] = StepDown(out.min[i]);
-    out.max[i] = StepUp(out.max[i]);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -72,32 +38,18 @@ std::optional<glm::vec3> UnitDirection(const glm::vec3& d) {
   return scaled / std::sqrt(glm::dot(scaled, scaled));
 }
 
-BoxFrame FrameOf(const Obb& b) {
-  // Most boxes are not turned at all: the identity, bit for bit, is its own unit rotation and axes.
-  const glm::quat& q = b.rotation;
-  if (q.w == 1.0f && Bits(q.x) == 0 && Bits(q.y) == 0 && Bits(q.z) == 0)
-    return {b.center, ClampHalf(b.half_extents), q, glm::mat3(1.0f), true};
+namespace geometry_detail {
+BoxFrame TurnedFrameOf(const Obb& b) {
   const glm::quat rotation = UnitRotation(b.rotation);
   const glm::mat3 axes = glm::mat3_cast(rotation);
   return {b.center, ClampHalf(b.half_extents), rotation, axes, axes == glm::mat3(1.0f)};
 }
-
-namespace {
-// h clamped, axes as columns.
-Aabb BoxBounds(const glm::vec3& center, const glm::vec3& h, const glm::mat3& axes) {
-  // The same bias as the box-box test, so boxes that test as touching keep overlapping bounds.
-  const glm::vec3 extent = glm::abs(axes[0]) * h.x + glm::abs(axes[1]) * h.y + glm::abs(axes[2]) * h.z +
-                           kAxisBias * (h.x + h.y + h.z);
-  return OutwardBounds(center, extent);
-}
-}  // namespace
+}  // namespace geometry_detail
 
 // Worked out here without a frame: every collider's bounds are asked for every step.
 Aabb BoundsOf(const Obb& b) {
   return BoxBounds(b.center, ClampHalf(b.half_extents), glm::mat3_cast(UnitRotation(b.rotation)));
 }
-
-Aabb BoundsOf(const BoxFrame& b) { return BoxBounds(b.center, b.half_extents, b.axes); }
 
 Aabb BoundsOf(const Sphere& s) { return OutwardBounds(s.center, glm::vec3(ClampRadius(s.radius))); }
 
@@ -167,17 +119,7 @@ bool BoxesOverlap(const BoxFrame& a, const BoxFrame& b) {
 
 bool Overlaps(const BoxFrame& a, const BoxFrame& b) {
   if (!(a.aligned && b.aligned)) return BoxesOverlap<false>(a, b);
-  // For two unturned boxes every one of the fifteen tests reaches at least as far as the plain
-  // gap test on one world axis (each of its reach terms is a non-negative extent times a factor
-  // of at least one, and rounding keeps sums of non-negative terms in order), and each measures a
-  // distance that is exactly an offset along that axis, or zero. So a pair whose finite offsets
-  // are within the summed half extents on all three axes overlaps; only the rest, apart or within
-  // a hair of touching, take the full test.
-  const glm::vec3 t = b.center - a.center;
-  const glm::vec3 reach = a.half_extents + b.half_extents;
-  constexpr float kMax = std::numeric_limits<float>::max();
-  const float x = std::fabs(t.x), y = std::fabs(t.y), z = std::fabs(t.z);
-  if ((x <= reach.x) & (y <= reach.y) & (z <= reach.z) & (x <= kMax) & (y <= kMax) & (z <= kMax)) return true;
+  if (UnturnedBoxesPlainlyOverlap(a.center, a.half_extents, b.center, b.half_extents)) return true;
   return BoxesOverlap<true>(a, b);
 }
 

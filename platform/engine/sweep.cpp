@@ -100,4 +100,20 @@ void SortPairsByFirst(std::size_t n, std::span<const std::pair<uint32_t, uint32_
   }
 }
 
+void SortPairKeys(std::size_t n, std::span<const uint64_t> keys, std::vector<uint64_t>& out, std::vector<uint32_t>& count) {
+  // The first pass writes into the back half of out, the second into its front.
+  const std::size_t size = keys.size();
+  out.resize(2 * size);
+  uint64_t* const by_second = out.data() + size;
+  const auto pass = [n, &count](std::span<const uint64_t> in, uint64_t* to, int shift) {
+    count.assign(n + 1, 0);
+    for (const uint64_t k : in) ++count[((k >> shift) & 0xffffffffu) + 1];
+    for (std::size_t i = 1; i <= n; ++i) count[i] += count[i - 1];
+    for (const uint64_t k : in) to[count[(k >> shift) & 0xffffffffu]++] = k;
+  };
+  pass(keys, by_second, 0);
+  pass(std::span<const uint64_t>(by_second, size), out.data(), 32);
+  out.resize(size);
+}
+
 }  // namespace engine

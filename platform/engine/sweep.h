@@ -19,6 +19,11 @@ namespace engine {
 void SortPairsByFirst(std::size_t n, std::span<const std::pair<uint32_t, uint32_t>> pairs,
                       std::vector<std::pair<uint32_t, uint32_t>>& out, std::vector<uint32_t>& bucket_start);
 
+// Sorts keys (first << 32 | second, both below n) into out, as std::sort would: two counting
+// passes, by the second index and then stably by the first, each linear in n and the key count
+// and free of data-dependent branches. count is the caller's kept scratch.
+void SortPairKeys(std::size_t n, std::span<const uint64_t> keys, std::vector<uint64_t>& out, std::vector<uint32_t>& count);
+
 class SweepAndPrune {
  public:
   // Boxes are indexed 0..n-1 by the caller. Writes every pair (i < j) whose boxes overlap

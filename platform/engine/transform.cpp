@@ -63,28 +63,19 @@ glm::mat4 Transform::LocalToWorld() const {
   return world_matrix_;
 }
 
-glm::vec3 Transform::Position() const {
-  if (position_at_ != changes_) {
-    if (!KeptSince(position_at_)) world_position_ = parent_ ? parent_->TransformPoint(local_position_) : local_position_;
-    position_at_ = changes_;
-  }
-  return world_position_;
+void Transform::RefreshPosition() const {
+  if (!KeptSince(position_at_)) world_position_ = parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+  position_at_ = changes_;
 }
 
-glm::quat Transform::Rotation() const {
-  if (rotation_at_ != changes_) {
-    if (!KeptSince(rotation_at_)) world_rotation_ = parent_ ? parent_->Rotation() * local_rotation_ : local_rotation_;
-    rotation_at_ = changes_;
-  }
-  return world_rotation_;
+void Transform::RefreshRotation() const {
+  if (!KeptSince(rotation_at_)) world_rotation_ = parent_ ? parent_->Rotation() * local_rotation_ : local_rotation_;
+  rotation_at_ = changes_;
 }
 
-glm::vec3 Transform::LossyScale() const {
-  if (scale_at_ != changes_) {
-    if (!KeptSince(scale_at_)) world_scale_ = parent_ ? parent_->LossyScale() * local_scale_ : local_scale_;
-    scale_at_ = changes_;
-  }
-  return world_scale_;
+void Transform::RefreshScale() const {
+  if (!KeptSince(scale_at_)) world_scale_ = parent_ ? parent_->LossyScale() * local_scale_ : local_scale_;
+  scale_at_ = changes_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
@@ -133,6 +124,8 @@ void Transform::DetachFromParent() {
   if (!parent_) return;
   owner_.GetEngine().NoteHierarchyChange();
   if (owner_.queried_below_) parent_->Owner().AddQueriedBelow(-int64_t{owner_.queried_below_});
+  if (watched_below_)
+    for (Transform* t = parent_; t; t = t->parent_) t->watched_below_ -= watched_below_;
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
@@ -152,6 +145,8 @@ void Transform::SetParent(Transform* parent, bool keep_world) {
   if (parent_) {
     parent_->children_.push_back(this);
     if (owner_.queried_below_) parent_->Owner().AddQueriedBelow(owner_.queried_below_);
+    if (watched_below_)
+      for (Transform* t = parent_; t; t = t->parent_) t->watched_below_ += watched_below_;
   }
   if (keep_world) {
     SetPosition(world_pos);

@@ -43,10 +43,19 @@ class Transform {
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
-  // World space.
-  glm::vec3 Position() const;
-  glm::quat Rotation() const;
-  glm::vec3 LossyScale() const;
+  // World space: kept between changes, so the common read is inline.
+  glm::vec3 Position() const {
+    if (position_at_ != changes_) RefreshPosition();
+    return world_position_;
+  }
+  glm::quat Rotation() const {
+    if (rotation_at_ != changes_) RefreshRotation();
+    return world_rotation_;
+  }
+  glm::vec3 LossyScale() const {
+    if (scale_at_ != changes_) RefreshScale();
+    return world_scale_;
+  }
   void SetPosition(const glm::vec3& p);
   void SetRotation(const glm::quat& q);
   glm::vec3 EulerAngles() const;
@@ -89,12 +98,26 @@ class Transform {
   // and whether nothing on the chain up has changed since a mark.
   static uint64_t ChangeMark() { return changes_; }
   bool UnchangedSince(uint64_t mark) const { return mark == changes_ || KeptSince(mark); }
+  // Watching: physics watches the transforms of its still colliders. A count of changes to watched
+  // transforms and to the transforms above them (every process's engines together) tells it at
+  // once that none of them moved, without a look at each. Each Watch(1) is matched by a Watch(-1)
+  // while the transform lives; re-parenting carries the count along.
+  void Watch(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watched_below_ += static_cast<uint32_t>(delta);
+  }
+  static uint64_t WatchedChanges() { return watched_changes_; }
 
  private:
   friend class Engine;
   friend class GameObject;
   void DetachFromParent();
-  void Changed() { stamp_ = ++changes_; }
+  void RefreshPosition() const;
+  void RefreshRotation() const;
+  void RefreshScale() const;
+  void Changed() {
+    stamp_ = ++changes_;
+    if (watched_below_) ++watched_changes_;
+  }
   // Whether values known right at count `at` still hold: nothing on the chain up changed since.
   bool KeptSince(uint64_t at) const {
     if (at == 0) return false;
@@ -104,7 +127,11 @@ class Transform {
   }
 
   static inline uint64_t changes_ = 1;
+  static inline uint64_t watched_changes_ = 0;
+  // What KeptSince reads, together: physics asks it of every moving collider's transform every step.
   uint64_t stamp_ = 0;  // changes_ at this transform's last local or parent change
+  Transform* parent_ = nullptr;
+  uint32_t watched_below_ = 0;  // watches of this transform and those below it
   // changes_ when each kept world value was last known right.
   mutable uint64_t position_at_ = 0, rotation_at_ = 0, scale_at_ = 0;
   mutable glm::vec3 world_position_{0.0f};
@@ -117,7 +144,6 @@ class Transform {
   glm::vec3 local_position_{0.0f};
   glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 local_scale_{1.0f};
-  Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
 

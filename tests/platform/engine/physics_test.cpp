@@ -431,20 +431,26 @@ TEST_F(PhysicsTest, NoStepsRunWhileTimeIsFrozen) {
 // and each call heard by the collider's object and by its body's object when that is a parent.
 // Colliders move a little or jump, are switched off and on, grow and shrink, and gain and lose
 // their bodies (so they change between the step's lists of colliders with and without one), some
-// hang under a moving body, some are turned; the calls must be exactly the reference's.
+// hang under a moving body, some are turned, some are moved under another parent or to the root
+// (so that a still collider comes to hang under a carrier that moves), and some bodies are
+// destroyed, which counts from the call on; the calls must be exactly the reference's.
 class RandomScene {
  public:
-  RandomScene(Engine& engine, uint32_t seed) : rng_(seed) {
+  RandomScene(Engine& engine, uint32_t seed) : engine_(engine), rng_(seed) {
     for (int i = 0; i < 6; ++i) {
       GameObject& carrier = engine.CreateObject("C" + std::to_string(i));
+      carriers_.push_back(&carrier);
       carrier.Xform().SetPosition(Place());
       AddRecorder(carrier);
-      bodies_.push_back(&carrier.AddComponent<Rigidbody>());
-      bodies_.back()->is_kinematic = true;
+      // The last three carry no body: what comes to hang under them stands still where they move.
+      if (i < 3) {
+        bodies_.push_back(&carrier.AddComponent<Rigidbody>());
+        bodies_.back()->is_kinematic = true;
+      }
       movers_.push_back(&carrier);
     }
     for (int i = 0; i < 40; ++i) {
-      GameObject* parent = i % 5 == 0 ? movers_[static_cast<size_t>(i / 5) % 6] : nullptr;
+      GameObject* parent = i % 5 == 0 ? movers_[static_cast<size_t>(i / 5) % 3] : nullptr;
       GameObject& o = engine.CreateObject("O" + std::to_string(i), parent ? &parent->Xform() : nullptr);
       o.Xform().SetLocalPosition(parent ? glm::vec3(Coin(0.5f) ? 0.6f : -0.6f, 0, 0) : Place());
       if (i % 7 == 3) o.Xform().SetEulerAngles({0, 30.0f * static_cast<float>(i % 3 + 1), 0});
@@ -456,31 +462,49 @@ class RandomScene {
       Collider* c = i % 4 == 1 ? static_cast<Collider*>(&o.AddComponent<SphereCollider>())
                                : static_cast<Collider*>(&o.AddComponent<BoxCollider>());
       c->is_trigger = i % 6 != 5;
+      objects_.push_back(&o);
       enabled_.push_back(c);
       all_.push_back(c);
       if (!parent) movers_.push_back(&o);
     }
   }
 
-  // Changes the scene at random, as a frame of game code would.
-  void Shake() {
+  // Changes the scene at random, as a frame of game code would. With a rate below one, everything
+  // but the carriers' moves is that much rarer, so that most steps find the still colliders as
+  // they were (and only the carriers, with whatever hangs under them, moved).
+  void Shake(float rate) {
     // Quarter steps on a grid of quarters: many bounds start level with others and faces touch.
     std::uniform_int_distribution<int> nudge(-1, 1);
-    for (GameObject* o : movers_) {
-      if (Coin(0.3f))
+    for (size_t i = 0; i < movers_.size(); ++i) {
+      GameObject* o = movers_[i];
+      const float r = i < carriers_.size() ? 1.0f : rate;
+      if (Coin(0.3f * r))
         o->Xform().SetPosition(o->Xform().Position() + 0.25f * glm::vec3(nudge(rng_), 0, nudge(rng_)));
-      if (Coin(0.01f)) o->Xform().SetPosition(Place());
+      if (Coin(0.01f * r)) o->Xform().SetPosition(Place());
     }
     for (Collider* c : all_) {
-      if (Coin(0.04f)) {
+      if (Coin(0.04f * rate)) {
         c->SetEnabled(!c->Enabled());
         std::erase(enabled_, c);
         if (c->Enabled()) enabled_.push_back(c);
       }
-      if (auto* box = dynamic_cast<BoxCollider*>(c); box && Coin(0.03f)) box->size = glm::vec3(Coin(0.5f) ? 2.0f : 1.0f);
+      if (auto* box = dynamic_cast<BoxCollider*>(c); box && Coin(0.03f * rate))
+        box->size = glm::vec3(Coin(0.5f) ? 2.0f : 1.0f);
+      // Others read the shapes between steps too (a bot looking at the track).
+      if (Coin(0.1f)) (void)c->WorldBounds();
     }
     for (Rigidbody* b : bodies_)
-      if (Coin(0.03f)) b->SetEnabled(!b->Enabled());
+      if (Coin(0.03f * rate)) b->SetEnabled(!b->Enabled());
+    for (GameObject* o : objects_)
+      if (Coin(0.005f)) {
+        GameObject* parent = Coin(0.5f) ? nullptr : carriers_[std::uniform_int_distribution<size_t>(0, 5)(rng_)];
+        o->Xform().SetParent(parent ? &parent->Xform() : nullptr, Coin(0.5f));
+      }
+    if (Coin(0.01f) && !bodies_.empty()) {
+      const size_t k = std::uniform_int_distribution<size_t>(0, bodies_.size() - 1)(rng_);
+      engine_.Destroy(*bodies_[k]);
+      bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(k));
+    }
   }
 
   // The trigger calls the next step must make, in order, as the recorders write them.
@@ -494,7 +518,8 @@ class RandomScene {
         Rigidbody* body_a = a->AttachedBody();
         Rigidbody* body_b = b->AttachedBody();
         if ((!body_a && !body_b) || body_a == body_b || &a->Owner() == &b->Owner()) continue;
-        if (!a->WorldBounds().Overlaps(b->WorldBounds()) || !a->Shape().Overlaps(b->Shape())) continue;
+        const WorldShape shape_a = ShapeOf(*a), shape_b = ShapeOf(*b);
+        if (!BoundsOf(shape_a).Overlaps(BoundsOf(shape_b)) || !shape_a.Overlaps(shape_b)) continue;
         if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
         now[{a->InstanceId(), b->InstanceId()}] = {a, b};
       }
@@ -514,6 +539,13 @@ class RandomScene {
   }
 
  private:
+  // Worked out afresh, leaving the collider's own kept shape alone: the step must notice every
+  // change by itself.
+  static WorldShape ShapeOf(const Collider& c) {
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) return {true, FrameOf(box->WorldBox()), {}};
+    return {false, {}, dynamic_cast<const SphereCollider&>(c).WorldSphere()};
+  }
+  static Aabb BoundsOf(const WorldShape& s) { return s.is_box ? engine::BoundsOf(s.box) : engine::BoundsOf(s.sphere); }
   static void Heard(Collider& self, Collider& other, const char* kind, Log& out) {
     const std::string call = std::string(".OnTrigger") + kind + "(" + other.Owner().Name() + ")";
     out.push_back(self.Owner().Name() + call);
@@ -526,7 +558,9 @@ class RandomScene {
   }
   bool Coin(float p) { return std::uniform_real_distribution<float>(0, 1)(rng_) < p; }
 
+  Engine& engine_;
   std::mt19937 rng_;
+  std::vector<GameObject*> carriers_, objects_;
   std::vector<GameObject*> movers_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> all_;
@@ -535,26 +569,27 @@ class RandomScene {
 };
 
 TEST_F(PhysicsTest, RandomScenesRaiseExactlyTheCallsOfTestingEveryPair) {
-  for (uint32_t seed : {1u, 2u, 3u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    RandomScene scene(engine, seed);
-    size_t calls = 0, exits = 0;
-    for (int step = 0; step < 300; ++step) {
-      scene.Shake();
-      const Log expected = scene.Expected();
-      Take();
+  for (float rate : {1.0f, 0.05f})
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE("rate " + std::to_string(rate) + ", seed " + std::to_string(seed));
+      RandomScene scene(engine, seed);
+      size_t calls = 0, exits = 0;
+      for (int step = 0; step < 300; ++step) {
+        scene.Shake(rate);
+        const Log expected = scene.Expected();
+        Take();
+        engine.Frame(kStep);
+        const Log got = Matching(Take(), ".OnTrigger");
+        ASSERT_EQ(got, expected) << "step " << step;
+        calls += got.size();
+        exits += Matching(got, "Exit").size();
+      }
+      // The scenes are busy enough to mean something.
+      EXPECT_GT(calls, 2000u);
+      EXPECT_GT(exits, 100u);
+      for (GameObject* root : std::vector<GameObject*>(engine.Roots())) engine.Destroy(*root);
       engine.Frame(kStep);
-      const Log got = Matching(Take(), ".OnTrigger");
-      ASSERT_EQ(got, expected) << "step " << step;
-      calls += got.size();
-      exits += Matching(got, "Exit").size();
     }
-    // The scenes are busy enough to mean something.
-    EXPECT_GT(calls, 3000u);
-    EXPECT_GT(exits, 100u);
-    for (GameObject* root : std::vector<GameObject*>(engine.Roots())) engine.Destroy(*root);
-    engine.Frame(kStep);
-  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Relies on GoogleTest; scenes include exact touches, zero-size, inverted, huge and NaN boxes.
 #include "platform/engine/sweep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -132,6 +133,24 @@ TEST(SweepAndPrune, TouchingAlongTheTrackCountsAndOrderIsByIndex) {
   sweep.FindPairs(boxes, found);
   const Pairs expected = {{0, 1}, {1, 2}, {2, 3}};
   EXPECT_EQ(found, expected);
+}
+
+// The physics step's pair keys: the two counting passes must give std::sort's order, for keys
+// crowded on a few first indices (one box over many) and spread thin, duplicates among them.
+TEST(SortPairKeys, GivesTheOrderOfASortForEveryShapeOfInput) {
+  std::mt19937 rng(5);
+  std::vector<uint64_t> out;
+  std::vector<uint32_t> count;
+  for (const uint32_t n : {1u, 2u, 7u, 300u, 5000u})
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{50}, size_t{4000}}) {
+      std::uniform_int_distribution<uint32_t> index(0, n - 1), crowded(0, std::min(n - 1, 2u));
+      std::vector<uint64_t> keys;
+      for (size_t k = 0; k < size; ++k)
+        keys.push_back(uint64_t{k % 3 ? index(rng) : crowded(rng)} << 32 | index(rng));
+      SortPairKeys(n, keys, out, count);
+      std::sort(keys.begin(), keys.end());
+      EXPECT_EQ(out, keys) << "n " << n << ", size " << size;
+    }
 }
 
 }  // namespace
