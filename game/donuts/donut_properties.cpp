@@ -128,31 +128,24 @@ bool DonutProperties::IsBad() const {
          IsShown(d->Sprinkle.Bad.Get()) || !IsShown(d->Fryed.Good.Get());
 }
 
-void DonutProperties::DonutSetOne() {
+DonutProperties::DonutType* DonutProperties::ShowPreset(std::initializer_list<DonutItems DonutType::*> layers) {
   DisableAllItems();
   DonutType* d = CurrentDesign();
-  if (!d) return;
+  if (!d) return nullptr;
   SetShown(d->Fryed.Good, true);
   SetShown(d->Dough.Good, false);
-  SetShown(d->Sprinkle.Good, true);
-  SetShown(d->JCandy.Good, true);
-  SetShown(d->rainbow.Good, true);
-  SetShown(d->rainbowTopping.Good, true);
+  for (DonutItems DonutType::*layer : layers) SetShown((d->*layer).Good, true);
   SetShown(StinkyParticles, false);
+  return d;
+}
+
+void DonutProperties::DonutSetOne() {
+  ShowPreset({&DonutType::Sprinkle, &DonutType::JCandy, &DonutType::rainbow, &DonutType::rainbowTopping});
 }
 
 void DonutProperties::DonutSetTwo() {
-  DisableAllItems();
-  DonutType* d = CurrentDesign();
-  if (!d) return;
-  SetShown(d->Fryed.Good, true);
-  SetShown(d->Dough.Good, false);
-  SetShown(d->Berry.Good, true);
-  SetShown(d->Unicorn.Good, true);
-  SetShown(d->Sprinkle.Good, true);
-  SetShown(d->Lollipop.Good, true);
-  SetShown(StinkyParticles, false);
-  changeColor(kSetTwoCream, ObjectType::Good, ColorLayer::first, 0, false);
+  if (ShowPreset({&DonutType::Berry, &DonutType::Unicorn, &DonutType::Sprinkle, &DonutType::Lollipop}))
+    changeColor(kSetTwoCream, ObjectType::Good, ColorLayer::first, 0, false);
 }
 
 }  // namespace game

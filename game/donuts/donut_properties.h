@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>  // Delay's callback
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,9 @@ class DonutProperties final : public engine::Component {
   void DisableBadItems();
   void DisableGoodItems();
   void DisableAllItems();
+  // A preset: every layer hidden, then the fried body and the listed layers' good items shown (the
+  // raw dough and the stink hidden). Null when there is no current design.
+  DonutType* ShowPreset(std::initializer_list<DonutItems DonutType::*> layers);
 
   glm::vec3 initObjSize_{1};
   engine::Event<>* subscribed_to_ = nullptr;  // the shop event listened to while enabled

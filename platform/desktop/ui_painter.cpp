@@ -45,23 +45,12 @@ ImFont* LoadFont(const char* file, float pixels) {
 // Lines of text placed in a rect by alignment, each line centred in a pitch of `pitch` pixels.
 void DrawAlignedText(ImDrawList* dl, ImFont* font, float px, float pitch, const PixelRect& rect, ImU32 colour,
                      std::string_view text, int column, int row) {
-  std::vector<std::string_view> lines;
-  for (size_t start = 0;;) {
-    const size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  const float block = pitch * static_cast<float>(lines.size());
-  float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.height - block) * 0.5f : rect.y + rect.height - block;
-  for (std::string_view line : lines) {
-    const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0, line.data(), line.data() + line.size());
-    const float x = column == 0   ? rect.x
-                    : column == 1 ? rect.x + (rect.width - size.x) * 0.5f
-                                  : rect.x + rect.width - size.x;
-    dl->AddText(font, px, ImVec2(x, y + (pitch - px) * 0.5f), colour, line.data(), line.data() + line.size());
-    y += pitch;
-  }
+  PlaceAlignedLines(
+      rect, px, pitch, text, column, row,
+      [&](std::string_view line) { return font->CalcTextSizeA(px, FLT_MAX, 0, line.data(), line.data() + line.size()).x; },
+      [&](std::string_view line, float x, float y) {
+        dl->AddText(font, px, ImVec2(x, y), colour, line.data(), line.data() + line.size());
+      });
 }
 
 // A radial fill: the wedge of the rect swept from the origin side, clipped to the rect.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/texture.h"
@@ -23,6 +24,30 @@ namespace desktop {
 struct PixelRect {
   float x = 0, y = 0, width = 0, height = 0;  // top-left corner and size, pixels
 };
+
+// A text's lines (split at '\n') placed in a rect by alignment (column, row: 0 start, 1 centre,
+// 2 end), each centred in a pitch of `pitch` pixels for glyphs `px` high: draw(line, x, y) with the
+// top of its glyphs, width(line) its width (asked only when the column is not the start). Both
+// painters place labels by it, so the page lays out as the window does.
+template <class Width, class Draw>
+void PlaceAlignedLines(const PixelRect& rect, float px, float pitch, std::string_view text, int column, int row,
+                       Width&& width, Draw&& draw) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0;;) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  const float block = pitch * static_cast<float>(lines.size());
+  float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.height - block) * 0.5f : rect.y + rect.height - block;
+  for (std::string_view line : lines) {
+    const float w = column == 0 ? 0 : width(line);
+    const float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - w) * 0.5f : rect.x + rect.width - w;
+    draw(line, x, y + (pitch - px) * 0.5f);
+    y += pitch;
+  }
+}
 
 struct UiItem {
   enum class Kind { Image, Text };

@@ -68,25 +68,12 @@ void Text(Font font, float px, float x, float y, Colour c, std::string_view text
   donut_ui_text(font, px, x, y, c.r, c.g, c.b, c.a, text.data(), static_cast<int>(text.size()));
 }
 
-// Lines of text placed in a rect by alignment, each line centred in a pitch of `pitch` pixels (as the
-// desktop's painter places them).
+// Lines of text placed in a rect by alignment, each line centred in a pitch of `pitch` pixels.
 void AlignedText(Font font, float px, float pitch, const PixelRect& rect, Colour colour, std::string_view text,
                  int column, int row) {
-  std::vector<std::string_view> lines;
-  for (size_t start = 0;;) {
-    const size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  const float block = pitch * static_cast<float>(lines.size());
-  float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.height - block) * 0.5f : rect.y + rect.height - block;
-  for (std::string_view line : lines) {
-    const float width = column == 0 ? 0 : Measure(font, px, line);
-    const float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - width) * 0.5f : rect.x + rect.width - width;
-    Text(font, px, x, y + (pitch - px) * 0.5f, colour, line);
-    y += pitch;
-  }
+  PlaceAlignedLines(
+      rect, px, pitch, text, column, row, [&](std::string_view line) { return Measure(font, px, line); },
+      [&](std::string_view line, float x, float y) { Text(font, px, x, y, colour, line); });
 }
 
 // Words wrapped to a width, from the top-left (the overlay panels' body text).
